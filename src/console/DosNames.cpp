@@ -1,0 +1,241 @@
+#include "console/DosNames.h"
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "console/ProgramStop.h"
+
+namespace {
+
+constexpr size_t MaxNameLength = 79;
+
+struct Mount {
+  char drive;
+  std::string root;  // host directory, no trailing slash unless it is "/"
+};
+
+std::string WithoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+char UpperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::vector<Mount> DriveTable() {
+  std::vector<Mount> table;
+  const char* setting = std::getenv("FLUSHKO_DRIVES");
+  std::string text = setting ? setting : "";
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(';', start);
+    if (end == std::string::npos) end = text.size();
+    std::string entry = text.substr(start, end - start);
+    if (entry.size() >= 3 && entry[1] == '=' && std::isalpha(static_cast<unsigned char>(entry[0])) && entry[2] == '/')
+      table.push_back(Mount{UpperLetter(entry[0]), WithoutTrailingSlash(entry.substr(2))});
+    start = end + 1;
+  }
+  if (table.empty()) table.push_back(Mount{'C', "/"});
+  return table;
+}
+
+std::string HostWorkingDirectory() {
+  char buffer[4096];
+  if (!getcwd(buffer, sizeof buffer)) return "/";
+  return buffer;
+}
+
+// The part of path below root ("" for root itself), or nullopt-like false when outside.
+bool RelativeBelow(const std::string& path, const std::string& root, std::string& relative) {
+  if (root == "/") {
+    relative = path.substr(1);
+    return true;
+  }
+  if (path == root) {
+    relative.clear();
+    return true;
+  }
+  if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/') {
+    relative = path.substr(root.size() + 1);
+    return true;
+  }
+  return false;
+}
+
+// The mount holding the working directory (the longest one), and the path below it.
+struct Location {
+  char drive = 'C';
+  std::string relative;  // host names joined by '/'
+};
+
+Location CurrentLocation() {
+  std::string cwd = HostWorkingDirectory();
+  Location best;
+  size_t bestLength = 0;
+  bool found = false;
+  for (const Mount& mount : DriveTable()) {
+    std::string relative;
+    if (RelativeBelow(cwd, mount.root, relative) && (!found || mount.root.size() > bestLength)) {
+      best = Location{mount.drive, relative};
+      bestLength = mount.root.size();
+      found = true;
+    }
+  }
+  return best;
+}
+
+std::vector<std::string> SplitPieces(std::string_view path) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  for (char c : path) {
+    if (c == '\\' || c == '/') {
+      if (!piece.empty()) pieces.push_back(piece);
+      piece.clear();
+    } else {
+      piece.push_back(c);
+    }
+  }
+  if (!piece.empty()) pieces.push_back(piece);
+  return pieces;
+}
+
+std::string Join(const std::string& root, const std::vector<std::string>& pieces) {
+  std::string path = root;
+  for (const std::string& piece : pieces) {
+    if (path.back() != '/') path.push_back('/');
+    path += piece;
+  }
+  return path;
+}
+
+// The entry of directory that matches name without regard to case: the exact spelling
+// first, else the first in sorted order. Empty when there is none.
+std::string MatchEntry(const std::string& directory, const std::string& name) {
+  DIR* dir = opendir(directory.c_str());
+  if (!dir) return {};
+  std::vector<std::string> matches;
+  while (dirent* entry = readdir(dir)) {
+    if (strcasecmp(entry->d_name, name.c_str()) == 0) matches.push_back(entry->d_name);
+  }
+  closedir(dir);
+  if (matches.empty()) return {};
+  if (std::find(matches.begin(), matches.end(), name) != matches.end()) return name;
+  std::sort(matches.begin(), matches.end());
+  return matches.front();
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+struct Resolved {
+  std::string root;
+  std::vector<std::string> pieces;  // host spelling; the last one may not exist yet
+};
+
+Resolved Resolve(std::string_view dosName) {
+  std::string name(dosName.substr(0, MaxNameLength));
+  Location here = CurrentLocation();
+  char drive = here.drive;
+  std::string_view rest = name;
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
+    drive = UpperLetter(name[0]);
+    rest = std::string_view(name).substr(2);
+  }
+  Resolved resolved{DriveRoot(drive), {}};
+  if (resolved.root.empty()) throw RuntimeError(ErrorPathNotFound);
+  bool fromRoot = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+  if (!fromRoot && drive == here.drive) resolved.pieces = SplitPieces(here.relative);
+  std::vector<std::string> asked = SplitPieces(rest);
+  for (size_t i = 0; i < asked.size(); ++i) {
+    const std::string& piece = asked[i];
+    if (piece == ".") continue;
+    if (piece == "..") {
+      // DOS stops at the root; so do we, and never leave the drive's host directory.
+      if (!resolved.pieces.empty()) resolved.pieces.pop_back();
+      continue;
+    }
+    std::string directory = Join(resolved.root, resolved.pieces);
+    std::string match = MatchEntry(directory, piece);
+    bool last = i + 1 == asked.size();
+    if (!last && (match.empty() || !IsDirectory(Join(directory, {match}))))
+      throw RuntimeError(ErrorPathNotFound);
+    resolved.pieces.push_back(match.empty() ? piece : match);
+  }
+  return resolved;
+}
+
+bool HasWildcard(const std::string& piece) { return piece.find_first_of("*?") != std::string::npos; }
+
+}  // namespace
+
+std::string DriveRoot(char driveLetter) {
+  for (const Mount& mount : DriveTable())
+    if (mount.drive == UpperLetter(driveLetter)) return mount.root;
+  return {};
+}
+
+std::string HostPath(std::string_view dosName) {
+  Resolved resolved = Resolve(dosName);
+  return Join(resolved.root, resolved.pieces);
+}
+
+bool FileExists(std::string_view dosName) {
+  if (dosName.empty()) return false;
+  try {
+    Resolved resolved = Resolve(dosName);
+    if (resolved.pieces.empty()) return IsDirectory(resolved.root);
+    std::string last = resolved.pieces.back();
+    if (!HasWildcard(last)) {
+      struct stat info;
+      return stat(Join(resolved.root, resolved.pieces).c_str(), &info) == 0;
+    }
+    resolved.pieces.pop_back();
+    DIR* dir = opendir(Join(resolved.root, resolved.pieces).c_str());
+    if (!dir) return false;
+    bool found = false;
+    while (dirent* entry = readdir(dir)) {
+      if (entry->d_name[0] == '.' && (!entry->d_name[1] || (entry->d_name[1] == '.' && !entry->d_name[2]))) continue;
+      if (fnmatch(last.c_str(), entry->d_name, FNM_CASEFOLD) == 0) {
+        found = true;
+        break;
+      }
+    }
+    closedir(dir);
+    return found;
+  } catch (const RuntimeError&) {
+    return false;
+  }
+}
+
+void EraseFile(std::string_view dosName) {
+  std::string path = HostPath(dosName);
+  if (IsDirectory(path)) throw RuntimeError(ErrorAccessDenied);
+  if (unlink(path.c_str()) != 0) throw RuntimeError(DosErrorFromErrno(errno));
+}
+
+void RenameFile(std::string_view fromName, std::string_view toName) {
+  std::string from = HostPath(fromName);
+  std::string to = HostPath(toName);
+  struct stat info;
+  if (lstat(from.c_str(), &info) != 0) throw RuntimeError(DosErrorFromErrno(errno));
+  if (lstat(to.c_str(), &info) == 0) throw RuntimeError(ErrorAccessDenied);  // DOS never renames over a file
+  if (std::rename(from.c_str(), to.c_str()) != 0) throw RuntimeError(DosErrorFromErrno(errno));
+}
+
+std::string CurrentDirectory() {
+  Location here = CurrentLocation();
+  std::string name{here.drive, ':', '\\'};
+  for (char c : here.relative) name.push_back(c == '/' ? '\\' : UpperLetter(c));
+  return name;
+}

@@ -1,0 +1,31 @@
+// DOS names on the host file system. Every open, erase, rename and existence test goes
+// through HostPath; nothing else in the program touches host paths.
+//
+// Contract of HostPath:
+// - Drives come from FLUSHKO_DRIVES ("C=/srv/bbs;D=/mnt/games"), default C: = /. A drive that
+//   the table lacks fails with error 3 (path not found).
+// - A name without a drive is on the drive of the current directory; without a leading
+//   backslash it is relative to the current directory.
+// - Each piece is matched case-insensitively against the existing entries; when several
+//   match, the exact spelling wins, else the first in sorted order. A missing directory
+//   piece fails with error 3; a missing last piece keeps the spelling given, so a new file
+//   is created with the name as the program spells it.
+// - "." and ".." are the DOS directory entries, but never lead above the drive's root.
+// - Names are cut at 79 characters.
+#pragma once
+#include <string>
+#include <string_view>
+
+std::string HostPath(std::string_view dosName);
+
+// True when a directory search with every attribute finds the name: a file, a directory
+// or a wildcard match (* and ? in the last piece). Never fails.
+bool FileExists(std::string_view dosName);
+void EraseFile(std::string_view dosName);                          // fails: 2, 3, 5
+void RenameFile(std::string_view fromName, std::string_view toName);  // fails also if toName exists
+// "C:\" at a drive's root, else "C:\DIR\SUB" without a trailing backslash; upper case.
+std::string CurrentDirectory();
+
+// The drive table: letter to host directory, from FLUSHKO_DRIVES or the default.
+// Re-read on each call so that tests can change the environment.
+std::string DriveRoot(char driveLetter);  // empty when the table lacks the drive

@@ -1,0 +1,36 @@
+// The one in-place field editor behind the setup fields, the first-time path prompts and
+// the monster editor. The differences between those fields are data (FieldLayout).
+//
+// The first accepted character typed replaces the whole text; a movement key, Backspace
+// or Del pressed first switches to editing the text in place. Enter accepts; Esc cancels
+// where the layout allows it. The caller opens the field on the screen and closes it.
+#pragma once
+#include <bitset>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+using CharacterSet = std::bitset<256>;
+CharacterSet CharactersOf(std::string_view characters);
+CharacterSet CharacterRange(unsigned first, unsigned last);
+
+struct FieldLayout {
+  int row = 1;                 // the field's screen row
+  int firstColumn = 1;         // the column of position 1
+  int redrawBlanks = 0;        // blanks written on redraw; 0 clears to the end of the line
+  int redrawBackground = -1;   // background of those blanks; -1 keeps the current one
+  int rightLimit = 0;          // cursor right stops at this position; 0: no limit
+  int typingLimit = 0;         // characters are dropped past this position; 0: none
+  size_t capacity = 255;       // an insertion past it cuts the text at its end
+  CharacterSet accepted;       // the characters that can be typed
+  bool upperCaseKeys = false;  // letters arrive upper-cased
+  bool escCancels = true;      // false: Esc is ignored like any other key
+};
+
+struct FieldResult {
+  std::string text;
+  bool cancelled = false;  // ended by Esc
+};
+
+// Edits text on the screen from the field's first column until Enter (or Esc).
+FieldResult EditField(const FieldLayout& layout, std::string text);

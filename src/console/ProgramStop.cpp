@@ -1,0 +1,35 @@
+#include "console/ProgramStop.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+// A stable 16-bit value per source file, so a location names the call site's file and line.
+unsigned FileHash(const char* name) {
+  unsigned hash = 2166136261u;
+  for (const char* p = name; *p; ++p) hash = (hash ^ static_cast<unsigned char>(*p)) * 16777619u;
+  return (hash ^ (hash >> 16)) & 0xFFFF;
+}
+}  // namespace
+
+RuntimeError::RuntimeError(int code, std::source_location where)
+    : code_(code), segment_(FileHash(where.file_name())), offset_(where.line() & 0xFFFF) {}
+
+std::string RuntimeError::Message() const {
+  char text[64];
+  std::snprintf(text, sizeof text, "Runtime error %03d at %04X:%04X.", code_ % 1000, segment_, offset_);
+  return text;
+}
+
+int DosErrorFromErrno(int error, bool writing) {
+  switch (error) {
+    case ENOENT: return ErrorFileNotFound;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return ErrorPathNotFound;
+    case EMFILE: case ENFILE: return ErrorTooManyFiles;
+    case ENOSPC: case EDQUOT: case EFBIG: return writing ? ErrorDiskFull : ErrorAccessDenied;
+    case EROFS: return ErrorWriteProtected;
+    case EBADF: return ErrorFileNotOpen;
+    case EIO: return writing ? ErrorDiskFull : 152;  // drive not ready
+    default: return ErrorAccessDenied;
+  }
+}

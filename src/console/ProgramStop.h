@@ -1,0 +1,35 @@
+// The two ways the program stops from below main: a failed file or screen operation
+// (the runtime-error stop) and an end asked for from outside (Ctrl-C, hang-up, SIGTERM).
+// main catches both, restores the terminal, prints the message and exits with the status.
+#pragma once
+#include <source_location>
+#include <string>
+
+// A failed file or screen operation, carrying the DOS error code.
+class RuntimeError {
+ public:
+  explicit RuntimeError(int code, std::source_location where = std::source_location::current());
+  int Code() const { return code_; }
+  // "Runtime error NNN at SSSS:OOOO." (no line end)
+  std::string Message() const;
+
+ private:
+  int code_;
+  unsigned segment_;  // stable per source file
+  unsigned offset_;   // the source line
+};
+
+// An end of the program that is no failure of its own.
+struct ProgramEnd {
+  int exitStatus;
+  std::string farewell;  // printed after the terminal is restored
+};
+
+// DOS error codes used by the file services.
+enum DosError : int {
+  ErrorFileNotFound = 2, ErrorPathNotFound = 3, ErrorTooManyFiles = 4, ErrorAccessDenied = 5,
+  ErrorReadPastEnd = 100, ErrorDiskFull = 101, ErrorFileNotOpen = 103, ErrorWriteProtected = 150
+};
+
+// The DOS code for a host errno; `writing` turns "no space" into disk full (101).
+int DosErrorFromErrno(int error, bool writing = false);

@@ -1,0 +1,87 @@
+#include "support/Fixtures.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "config/Settings.h"
+#include "console/ScreenSave.h"
+#include "shell/MainMenu.h"
+
+namespace fs = std::filesystem;
+
+TempDrive::TempDrive() {
+  std::string pattern = (fs::temp_directory_path() / "flushcfg-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  root_ = pattern;
+  previousDirectory_ = fs::current_path();
+  if (const char* drives = std::getenv("FLUSHKO_DRIVES")) {
+    hadDrives_ = true;
+    previousDrives_ = drives;
+  }
+  setenv("FLUSHKO_DRIVES", ("C=" + root_.string()).c_str(), 1);
+  fs::current_path(root_);
+}
+
+TempDrive::~TempDrive() {
+  std::error_code ignored;
+  fs::current_path(previousDirectory_, ignored);
+  if (hadDrives_) setenv("FLUSHKO_DRIVES", previousDrives_.c_str(), 1);
+  else unsetenv("FLUSHKO_DRIVES");
+  fs::remove_all(root_, ignored);
+}
+
+void TempDrive::ChangeTo(std::string_view relative) {
+  MakeDirectory(relative);
+  fs::current_path(Path(relative));
+}
+
+void TempDrive::MakeDirectory(std::string_view relative) const { fs::create_directories(Path(relative)); }
+
+std::string TempDrive::ReadFile(std::string_view relative) const {
+  std::ifstream in(Path(relative), std::ios::binary);
+  EXPECT_TRUE(in.good()) << "missing file " << relative;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void TempDrive::WriteFile(std::string_view relative, std::string_view bytes) const {
+  fs::create_directories(Path(relative).parent_path());
+  std::ofstream out(Path(relative), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool TempDrive::Exists(std::string_view relative) const { return fs::exists(Path(relative)); }
+
+void ResetProgramState() {
+  ResetSavedScreen();
+  MarkerRow = 9;
+  Settings = SettingsRecord{};
+}
+
+#include <sys/wait.h>
+
+#include <vector>
+
+bool InChildRun() { return std::getenv("FLUSHCFG_CHILD_RUN") != nullptr; }
+
+int RunTestInChild(const std::string& testName, const std::vector<std::string>& environment) {
+  pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    setenv("FLUSHCFG_CHILD_RUN", "1", 1);
+    // The shim and an ASan runtime do not agree on link order; the check is harmless to skip.
+    setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
+    for (const std::string& entry : environment) putenv(strdup(entry.c_str()));
+    std::string filter = "--gtest_filter=" + testName;
+    execl("/proc/self/exe", "child", filter.c_str(), "--gtest_brief=1", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return WEXITSTATUS(status);
+}

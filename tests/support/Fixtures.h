@@ -1,0 +1,63 @@
+// Shared test fixtures: a headless console, and a private drive C: in a fresh directory.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/HeadlessConsole.h"
+
+// A fresh host directory mapped as drive C: through FLUSHKO_DRIVES and made the current
+// directory, so the program's bare names (FLUSHKO.CFG, BENEMY.DAT) land inside it.
+class TempDrive {
+ public:
+  TempDrive();
+  ~TempDrive();
+  TempDrive(const TempDrive&) = delete;
+  TempDrive& operator=(const TempDrive&) = delete;
+
+  const std::filesystem::path& Root() const { return root_; }
+  // Host path of a file below the root, given with slashes ("LORD/3RDPARTY.DAT").
+  std::filesystem::path Path(std::string_view relative) const { return root_ / relative; }
+  // Makes the directory below the root current (creating it).
+  void ChangeTo(std::string_view relative);
+  void MakeDirectory(std::string_view relative) const;
+  std::string ReadFile(std::string_view relative) const;  // all bytes; fails the test if absent
+  void WriteFile(std::string_view relative, std::string_view bytes) const;
+  bool Exists(std::string_view relative) const;
+
+ private:
+  std::filesystem::path root_;
+  std::filesystem::path previousDirectory_;
+  std::string previousDrives_;
+  bool hadDrives_ = false;
+};
+
+// The program's state reset for one test: console, saved screen, MarkerRow, Settings.
+void ResetProgramState();
+
+// A test on the headless console only.
+class ConsoleTest : public ::testing::Test {
+ protected:
+  ConsoleTest() { ResetProgramState(); }
+  HeadlessConsole console;
+};
+
+// A test on the headless console with its own drive C: as current directory.
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest() { ResetProgramState(); }
+  TempDrive drive;
+  HeadlessConsole console;
+};
+
+// Fault injection: runs one test of this same test program in a child process with extra
+// environment entries ("NAME=value"), e.g. LD_PRELOAD of the fault shim (FLUSHCFG_FAILSHIM).
+// The child test runs only inside such a child: it starts with SKIP_UNLESS_CHILD().
+// Returns the child's exit status, or 128 + signal when it was killed.
+int RunTestInChild(const std::string& testName, const std::vector<std::string>& environment);
+bool InChildRun();
+#define SKIP_UNLESS_CHILD() \
+  do { if (!InChildRun()) GTEST_SKIP() << "runs only as a child of a fault test"; } while (0)
