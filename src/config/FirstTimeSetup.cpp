@@ -1,0 +1,106 @@
+// The first-time dialogue: creates FLUSHKO.CFG when setup finds none.
+#include <string>
+
+#include "config/PathRules.h"
+#include "config/Settings.h"
+#include "console/ColorWriter.h"
+#include "console/Console.h"
+#include "console/DosNames.h"
+#include "console/Prompts.h"
+#include "console/ScreenSave.h"
+#include "console/TextFile.h"
+
+namespace {
+
+constexpr int PathFieldColumn = 5;  // after the prompt "  : "
+
+struct NumberQuestion {
+  std::string_view prompt;
+  int16_t emptyGives;
+  int16_t limit;
+  int16_t SettingsRecord::*setting;
+};
+
+constexpr NumberQuestion NumberQuestions[] = {
+    {"  `2Enter amount of fights per day `0(ENTER for 5).", 5, 99, &SettingsRecord::FightsPerDay},
+    {"  `2Enter amount of random bathroom messages `0(ENTER for 6).", 6, 99, &SettingsRecord::RandomMessages},
+    {"  `2Enter amount of challenges per day `0(ENTER for 3).", 3, 10, &SettingsRecord::ChallengesPerDay},
+};
+
+// The current directory, ending in exactly one backslash (C:\ at a root).
+std::string DefaultPath() {
+  std::string path = CurrentDirectory();
+  if (path.empty() || path.back() != '\\') path += '\\';
+  return path;
+}
+
+std::string AskPath() {
+  const std::string defaultPath = DefaultPath();
+  WriteColor("  `2: `%" + defaultPath);
+  std::string path = UpperCase(EditPathLine(defaultPath));
+  if (!PathPiecesValid(path)) {
+    WriteLineEnd();
+    WriteColorLine("  `%Invalid length of directory. (you went over 8 characters somewhere)");
+    path.clear();
+    WriteLineEnd();
+    MorePrompt();
+  }
+  if (!path.empty() && path.back() != '\\') {
+    ShowTrailingSlashMessage();
+    path += '\\';
+  }
+  return path;
+}
+
+int16_t AskNumber(const NumberQuestion& question) {
+  WriteColorLine(question.prompt);
+  WriteColor("  `2: `%");
+  const std::string line = ConsoleReadLine();
+  return line.empty() ? question.emptyGives : SettingFromText(line, question.limit);
+}
+
+// All five lines end with CR LF here, unlike SaveSettings; the game reads both alike.
+void WriteFirstSettings() {
+  TextFile file = TextFile::Create(SettingsFileName);
+  file.WriteLine(Settings.LordPath);
+  file.WriteLine(Settings.AddonPath);
+  file.WriteLine(std::to_string(Settings.FightsPerDay));
+  file.WriteLine(std::to_string(Settings.RandomMessages));
+  file.WriteLine(std::to_string(Settings.ChallengesPerDay));
+  file.Close();
+}
+
+}  // namespace
+
+std::string EditPathLine(const std::string& defaultText) {
+  FieldLayout layout;
+  layout.row = CursorRow();
+  layout.firstColumn = PathFieldColumn;
+  layout.accepted = PathKeys();
+  layout.upperCaseKeys = true;
+  layout.escCancels = false;
+  return EditField(layout, defaultText).text;
+}
+
+void CreateSettings() {
+  ShowCursor();
+  ClearScreen();
+  WriteLineEnd();
+  WriteLineEnd();
+  WriteColorLine("  `%Creating configuration file for the first time...");
+  WriteLineEnd();
+  WriteColorLine("  `2Enter path to LORD");
+  Settings.LordPath = AskPath();
+  WriteLineEnd();
+  WriteLineEnd();
+  WriteColorLine("  `2Enter path to the Flushko");
+  Settings.AddonPath = AskPath();
+  WriteLineEnd();
+  WriteLineEnd();
+  for (size_t i = 0; i < std::size(NumberQuestions); ++i) {
+    Settings.*NumberQuestions[i].setting = AskNumber(NumberQuestions[i]);
+    if (i + 1 < std::size(NumberQuestions)) WriteLineEnd();
+  }
+  WriteFirstSettings();
+  HideCursor();
+}

@@ -1,0 +1,41 @@
+#include "config/PathRules.h"
+
+#include "console/ColorWriter.h"
+#include "console/Console.h"
+#include "console/Prompts.h"
+
+namespace {
+constexpr size_t LongestPiece = 8;  // DOS 8.3: a directory name has at most 8 characters
+// A command interpreter would split, redirect, pipe or expand at these.
+constexpr std::string_view BatchSpecials = " &|<>^%\"";
+}  // namespace
+
+bool PathPiecesValid(std::string_view path) {
+  size_t pieceStart = 0;
+  for (;;) {
+    size_t pieceEnd = path.find('\\', pieceStart);
+    if (pieceEnd == std::string_view::npos) return path.size() - pieceStart <= LongestPiece;
+    if (pieceEnd - pieceStart > LongestPiece) return false;
+    pieceStart = pieceEnd + 1;
+  }
+}
+
+bool PathCharactersSafe(std::string_view path) {
+  for (char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127 || BatchSpecials.find(c) != std::string_view::npos) return false;
+  }
+  return true;
+}
+
+CharacterSet PathKeys() {
+  return CharactersOf("0123456789:\\") | CharacterRange('A', 'Z') | CharacterRange('a', 'z');
+}
+
+void ShowTrailingSlashMessage() {
+  WriteLineEnd();
+  WriteColorLine("  `2Dammit, now I have to do all the work, you lazy bastard.");
+  WriteColorLine("  `0(you didn't put the trailing slash!)");
+  WriteLineEnd();
+  MorePrompt();
+}

@@ -1,0 +1,19 @@
+// What a directory path may hold, for the first-time dialogue, the setup screen and install.
+#pragma once
+#include <string_view>
+
+// True when no piece of the path (the runs between backslashes, including the one before
+// the first and the one after the last) is longer than 8 characters.
+bool PathPiecesValid(std::string_view path);
+// True when the path can stand in a batch-file command: no blank, no control character
+// and none of & | < > ^ % ".
+bool PathCharactersSafe(std::string_view path);
+
+#include "console/FieldEditor.h"
+
+// The keys that can be typed into a path: digits, colon, letters and the backslash.
+CharacterSet PathKeys();
+
+// The two-line message for a path typed without its trailing backslash, between two line
+// ends and held by MorePrompt; the caller then appends the backslash.
+void ShowTrailingSlashMessage();

@@ -1,0 +1,169 @@
+#include "config/SetupEditor.h"
+
+#include <string>
+
+#include "config/PathRules.h"
+#include "config/Settings.h"
+#include "console/ColorWriter.h"
+#include "console/Console.h"
+#include "console/DosNames.h"
+#include "console/FieldEditor.h"
+#include "console/Prompts.h"
+#include "console/ScreenSave.h"
+#include "shell/MainMenu.h"
+
+namespace {
+
+constexpr int FirstItemRow = 5;
+constexpr int LastItemRow = 9;
+constexpr int FieldColumn = 30;  // every label is 29 columns wide
+constexpr int MessageRow = 12;
+constexpr int PathFieldWidth = 33;
+constexpr int NumberFieldWidth = 4;
+
+// One row of the setup screen: a path (path set) or a number (number set, with its limit).
+struct SetupItem {
+  std::string_view label;
+  std::string SettingsRecord::*path;
+  int16_t SettingsRecord::*number;
+  int16_t limit;
+};
+
+constexpr SetupItem SetupItems[] = {
+    {"  `2[`51`2] Path to LORD         : `0", &SettingsRecord::LordPath, nullptr, 0},
+    {"  `2[`52`2] Path to the Flushko  : `0", &SettingsRecord::AddonPath, nullptr, 0},
+    {"  `2[`53`2] Fights Per Day       : `0", nullptr, &SettingsRecord::FightsPerDay, 99},
+    {"  `2[`54`2] Random Messages      : `0", nullptr, &SettingsRecord::RandomMessages, 99},
+    {"  `2[`55`2] Challenges Per Day   : `0", nullptr, &SettingsRecord::ChallengesPerDay, 10},
+};
+
+int RowOf(int item) { return FirstItemRow + item - 1; }
+
+FieldLayout LayoutOf(const SetupItem& item, int row) {
+  const bool isPath = item.path != nullptr;
+  FieldLayout layout;
+  layout.row = row;
+  layout.firstColumn = FieldColumn;
+  layout.redrawBlanks = isPath ? PathFieldWidth : NumberFieldWidth;
+  layout.redrawBackground = Blue;
+  layout.rightLimit = layout.redrawBlanks;
+  layout.accepted = isPath ? PathKeys() : CharacterRange('0', '9');
+  layout.upperCaseKeys = isPath;
+  return layout;
+}
+
+// The field in blue with the current value in white, the cursor at its start.
+void OpenField(const SetupItem& item, int row) {
+  MoveCursor(FieldColumn, row);
+  SetBackground(Blue);
+  ShowCursor();
+  WriteText(std::string(LayoutOf(item, row).redrawBlanks, ' '));
+  MoveCursor(FieldColumn, row);
+  if (item.path) {
+    WriteColor("`%" + Settings.*item.path);
+  } else {
+    SetTextColor(White);
+    WriteNumber(Settings.*item.number);
+  }
+  MoveCursor(FieldColumn, row);
+}
+
+// The field's key loop until it gives a text. Enter on an empty text opens the field again
+// with the current value; Esc restores the screen saved before it opened and gives "".
+std::string RunField(const SetupItem& item, int row) {
+  for (;;) {
+    OpenField(item, row);
+    const std::string current = item.path ? Settings.*item.path : std::to_string(Settings.*item.number);
+    const FieldResult result = EditField(LayoutOf(item, row), current);
+    SetBackground(Black);
+    HideCursor();
+    if (result.cancelled) {
+      RestoreScreen();
+      return {};
+    }
+    if (!result.text.empty()) return result.text;
+  }
+}
+
+void StorePath(const SetupItem& item, std::string path) {
+  path = UpperCase(path);
+  // A blank or a batch special can come only from a hand-edited file; both break FLUSHKO.BAT.
+  if (!PathPiecesValid(path) || !PathCharactersSafe(path)) {
+    MoveCursor(1, MessageRow);
+    WriteLineEnd();
+    WriteColorLine("  `0Invalid directory.");
+    WriteColorLine("  `2Try again.");
+    WriteLineEnd();
+    MorePrompt();
+    RestoreScreen();
+    return;
+  }
+  if (path.back() != '\\') {
+    MoveCursor(1, MessageRow);
+    ShowTrailingSlashMessage();
+    path += '\\';
+    RestoreScreen();
+  }
+  Settings.*item.path = path;
+}
+
+bool IsSetupKey(uint8_t key) {
+  return key == 0 || key == KeyEnter || key == KeyEsc || key == 'Q' || (key >= '1' && key <= '5');
+}
+
+}  // namespace
+
+void DrawSetupScreen() {
+  ClearScreen();
+  WriteLineEnd();
+  WriteLineEnd();
+  WriteColorLine("  `%Setting up the Flushko");
+  WriteLineEnd();
+  for (const SetupItem& item : SetupItems) {
+    if (item.path) {
+      WriteColorLine(std::string(item.label) + Settings.*item.path);
+    } else {
+      WriteColor(item.label);
+      WriteNumber(Settings.*item.number);
+      WriteLineEnd();
+    }
+  }
+  WriteLineEnd();
+  WriteColorLine("  `2[`5Q`2]uit");
+  DrawSelectionMarker();
+}
+
+void EditSetupField(int item) {
+  const SetupItem& setupItem = SetupItems[item - 1];
+  const int row = RowOf(item);
+  SaveScreen();
+  const std::string text = RunField(setupItem, row);
+  if (text.empty()) return;
+  if (setupItem.path) {
+    StorePath(setupItem, text);
+  } else {
+    Settings.*setupItem.number = SettingFromText(text, setupItem.limit);
+  }
+  DrawSetupScreen();
+}
+
+void RunSetupEditor() {
+  const int menuRow = MarkerRow;
+  if (FileExists(SettingsFileName)) LoadSettings();
+  else CreateSettings();
+  MarkerRow = FirstItemRow;
+  DrawSetupScreen();
+  uint8_t key = 0;
+  do {
+    key = static_cast<uint8_t>(UpperCaseChar(static_cast<char>(GetKey())));
+    if (!IsSetupKey(key)) continue;
+    if (key == KeyEsc) key = 'Q';
+    MoveMarker(key, FirstItemRow, LastItemRow);
+    if (key == KeyEnter) key = static_cast<uint8_t>('1' + MarkerRow - FirstItemRow);
+    if (key >= '1' && key <= '5') EditSetupField(key - '0');
+  } while (key != 'Q');
+  SaveSettings();
+  DrawMainMenu();
+  MarkerRow = menuRow;
+  DrawSelectionMarker();
+}

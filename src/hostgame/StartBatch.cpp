@@ -1,0 +1,32 @@
+// FLUSHKO.BAT, run by LORD from its own directory: change to the add-on, run it, come back.
+#include "config/Settings.h"
+#include "console/TextFile.h"
+#include "hostgame/Install.h"
+
+DriveSplit SplitDrive(std::string_view path) {
+  DriveSplit split;
+  if (path.find(':') != std::string_view::npos) {
+    // The drive is the first two characters; the backslash after the colon is skipped.
+    split.drive = std::string(path.substr(0, 2));
+    if (path.size() > 3) split.directory = std::string(path.substr(3));
+  } else {
+    split.directory = std::string(!path.empty() && path.front() == '\\' ? path.substr(1) : path);
+  }
+  if (!split.directory.empty() && split.directory.back() == '\\') split.directory.pop_back();
+  return split;
+}
+
+std::string StartBatchName() { return Settings.LordPath + "FLUSHKO.BAT"; }
+
+void WriteStartBatch() {
+  const DriveSplit lord = SplitDrive(Settings.LordPath);
+  const DriveSplit addon = SplitDrive(Settings.AddonPath);
+  TextFile batch = TextFile::Create(StartBatchName());
+  batch.WriteLine("@ECHO OFF");
+  if (!addon.drive.empty()) batch.WriteLine(addon.drive);
+  batch.WriteLine("CD\\" + addon.directory);
+  batch.WriteLine("FLUSHKO.EXE %1");
+  if (!lord.drive.empty()) batch.WriteLine(lord.drive);
+  batch.Write("CD\\" + lord.directory);  // the last line ends the file without a line end
+  batch.Close();
+}
