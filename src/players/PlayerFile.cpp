@@ -1,0 +1,150 @@
+#include "players/PlayerFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "console/DosNames.h"
+#include "console/Prompts.h"
+#include "console/SafeReplace.h"
+
+namespace {
+
+// Records arrive at any alignment and the numbers are little-endian whatever the host is.
+int16_t ReadInt16(const uint8_t* at) {
+  uint8_t pair[2];
+  std::memcpy(pair, at, 2);
+  return static_cast<int16_t>(static_cast<uint16_t>(pair[0] | (pair[1] << 8)));
+}
+
+void WriteInt16(uint8_t* at, int16_t value) {
+  const auto bits = static_cast<uint16_t>(value);
+  const uint8_t pair[2] = {static_cast<uint8_t>(bits & 0xFF), static_cast<uint8_t>(bits >> 8)};
+  std::memcpy(at, pair, 2);
+}
+
+// A length byte beyond the capacity (a damaged record) reads as the capacity, so nothing
+// past the field is ever taken as text.
+std::string ReadShortString(const uint8_t* at, int capacity) {
+  const int length = std::min<int>(at[0], capacity);
+  return std::string(reinterpret_cast<const char*>(at + 1), static_cast<size_t>(length));
+}
+
+// Only the length byte and the text's own bytes change; the bytes behind stay as read.
+void WriteShortString(uint8_t* at, int capacity, std::string_view text) {
+  const size_t length = std::min<size_t>(text.size(), static_cast<size_t>(capacity));
+  at[0] = static_cast<uint8_t>(length);
+  std::memcpy(at + 1, text.data(), length);
+}
+
+bool HoldsInUpperCase(std::string_view handle, std::string_view upperText) {
+  char upper[PlayerHandleCapacity];
+  const size_t length = std::min(handle.size(), sizeof upper);
+  for (size_t i = 0; i < length; ++i) upper[i] = UpperCaseChar(handle[i]);
+  return std::string_view(upper, length).find(upperText) != std::string_view::npos;
+}
+
+}  // namespace
+
+PlayerRecord DecodePlayerRecord(const uint8_t* bytes) {
+  namespace at = PlayerOffset;
+  PlayerRecord player;
+  std::memcpy(player.Bytes.data(), bytes, PlayerRecordSize);
+  player.Name = ReadShortString(bytes + at::Name, PlayerNameCapacity);
+  player.Handle = ReadShortString(bytes + at::Handle, PlayerHandleCapacity);
+  player.Account = bytes[at::Account];
+  player.ChallengedYet = bytes[at::ChallengedYet];
+  player.BeerChallenges = ReadInt16(bytes + at::BeerChallenges);
+  player.ContestsWon = ReadInt16(bytes + at::ContestsWon);
+  player.OrderedDrink = bytes[at::OrderedDrink];
+  player.Laid = bytes[at::Laid];
+  player.VisitedTroll = bytes[at::VisitedTroll];
+  player.Alive = bytes[at::Alive];
+  player.TimesRelieved = ReadInt16(bytes + at::TimesRelieved);
+  player.Relieved = bytes[at::Relieved];
+  player.SearchedYet = bytes[at::SearchedYet];
+  player.FightsLeft = bytes[at::FightsLeft];
+  return player;
+}
+
+void EncodePlayerRecord(const PlayerRecord& player, uint8_t* bytes) {
+  namespace at = PlayerOffset;
+  std::memcpy(bytes, player.Bytes.data(), PlayerRecordSize);
+  WriteShortString(bytes + at::Name, PlayerNameCapacity, player.Name);
+  WriteShortString(bytes + at::Handle, PlayerHandleCapacity, player.Handle);
+  bytes[at::Account] = player.Account;
+  bytes[at::ChallengedYet] = player.ChallengedYet;
+  WriteInt16(bytes + at::BeerChallenges, player.BeerChallenges);
+  WriteInt16(bytes + at::ContestsWon, player.ContestsWon);
+  bytes[at::OrderedDrink] = player.OrderedDrink;
+  bytes[at::Laid] = player.Laid;
+  bytes[at::VisitedTroll] = player.VisitedTroll;
+  bytes[at::Alive] = player.Alive;
+  WriteInt16(bytes + at::TimesRelieved, player.TimesRelieved);
+  bytes[at::Relieved] = player.Relieved;
+  bytes[at::SearchedYet] = player.SearchedYet;
+  bytes[at::FightsLeft] = player.FightsLeft;
+}
+
+std::string PlayerFileName(std::string_view addonPath) { return std::string(addonPath) + "FPLYRS.DAT"; }
+
+std::string PlayerTempFileName(std::string_view addonPath) {
+  return std::string(addonPath) + "FPLYRS2.DAT";
+}
+
+PlayerRecord ReadPlayerRecord(RecordFile& file, long index) {
+  uint8_t bytes[PlayerRecordSize];
+  file.Seek(index);
+  file.Read(bytes);
+  return DecodePlayerRecord(bytes);
+}
+
+void WritePlayerRecord(RecordFile& file, long index, const PlayerRecord& player) {
+  uint8_t bytes[PlayerRecordSize];
+  EncodePlayerRecord(player, bytes);
+  file.Seek(index);
+  file.Write(bytes);
+}
+
+long FindNextHandle(RecordFile& file, std::string_view text, std::string* handle) {
+  const std::string upperText = UpperCase(text);
+  uint8_t bytes[PlayerRecordSize];
+  // The count once, not an end test per record: each test asks the system for the size.
+  const long count = file.Count();
+  while (file.Position() < count) {
+    const long index = file.Position();
+    file.Read(bytes);
+    const uint8_t* at = bytes + PlayerOffset::Handle;
+    const std::string_view stored(reinterpret_cast<const char*>(at + 1),
+                                  std::min<size_t>(at[0], PlayerHandleCapacity));
+    if (HoldsInUpperCase(stored, upperText)) {
+      if (handle) handle->assign(stored);
+      return index;
+    }
+  }
+  return -1;
+}
+
+void DeletePlayerRecord(RecordFile& file, std::string_view fileName, std::string_view tempName,
+                        long index) {
+  const long count = file.Count();
+  if (count == 1) {
+    // A file that loses its only player is erased, never left empty.
+    file.Close();
+    EraseFile(fileName);
+    return;
+  }
+  // The other players are gathered first and the file replaced as a whole: at no moment is
+  // FPLYRS2.DAT the only copy of them.
+  if (index < 0 || index >= count) return;
+  std::string kept(static_cast<size_t>(count - 1) * PlayerRecordSize, '\0');
+  auto* out = reinterpret_cast<uint8_t*>(kept.data());
+  uint8_t deleted[PlayerRecordSize];
+  file.Seek(0);
+  for (long k = 0; k < count; ++k) {
+    file.Read(k == index ? deleted : out);  // one sequential pass through the read-ahead
+    if (k != index) out += PlayerRecordSize;
+  }
+  file.Close();
+  ReplaceFileSafely(fileName, kept, tempName);
+  file = RecordFile::OpenExisting(fileName, PlayerRecordSize);
+}

@@ -1,0 +1,73 @@
+// The add-on's player file FPLYRS.DAT: one 90-byte PlayerRecord per player, its byte
+// layout, reading and writing single records, the search by handle and the delete.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/RecordFile.h"
+
+constexpr int PlayerRecordSize = 90;
+constexpr int PlayerNameCapacity = 50;
+constexpr int PlayerHandleCapacity = 20;
+
+// Byte offsets of the fields. 79, 87 and 88 belong to the add-on and are never touched.
+namespace PlayerOffset {
+constexpr int Name = 0;     // length byte + 50
+constexpr int Handle = 51;  // length byte + 20
+constexpr int Account = 72;
+constexpr int ChallengedYet = 73;
+constexpr int BeerChallenges = 74;
+constexpr int ContestsWon = 76;
+constexpr int OrderedDrink = 78;
+constexpr int Laid = 80;
+constexpr int VisitedTroll = 81;
+constexpr int Alive = 82;
+constexpr int TimesRelieved = 83;
+constexpr int Relieved = 85;
+constexpr int SearchedYet = 86;
+constexpr int FightsLeft = 89;
+}  // namespace PlayerOffset
+
+struct PlayerRecord {
+  std::string Name;    // at most 50 characters; may hold colour codes
+  std::string Handle;  // at most 20 characters; may hold colour codes
+  uint8_t Account = 0;        // the player's account number in the host game
+  uint8_t ChallengedYet = 0;  // flags: zero no, anything else yes
+  int16_t BeerChallenges = 0;
+  int16_t ContestsWon = 0;
+  uint8_t OrderedDrink = 0;
+  uint8_t Laid = 0;
+  uint8_t VisitedTroll = 0;
+  uint8_t Alive = 0;  // zero: the player is dead
+  int16_t TimesRelieved = 0;
+  uint8_t Relieved = 0;
+  uint8_t SearchedYet = 0;
+  uint8_t FightsLeft = 0;
+  // The record as read. Encoding starts from it, so the add-on's own bytes and the bytes
+  // behind each text go back exactly as they came.
+  std::array<uint8_t, PlayerRecordSize> Bytes{};
+};
+
+PlayerRecord DecodePlayerRecord(const uint8_t* bytes);
+void EncodePlayerRecord(const PlayerRecord& player, uint8_t* bytes);
+
+// AddonPath + the bare name; an empty path names the file in the current directory.
+std::string PlayerFileName(std::string_view addonPath);
+std::string PlayerTempFileName(std::string_view addonPath);
+
+PlayerRecord ReadPlayerRecord(RecordFile& file, long index);
+void WritePlayerRecord(RecordFile& file, long index, const PlayerRecord& player);
+
+// Reads on from the file's position to the next record whose handle holds text, compared
+// in upper case, colour codes counting as their characters. Returns its position and
+// leaves the file just after it, with its handle in *handle; -1 at the end of the file.
+long FindNextHandle(RecordFile& file, std::string_view text, std::string* handle);
+
+// Removes record `index` of the open player file named fileName. The last record erases
+// the file and leaves `file` closed. Otherwise the other records are written to tempName
+// (FPLYRS2.DAT beside it), flushed and renamed over the player file, which is opened again
+// into `file`; a failure at any step leaves the player file whole.
+void DeletePlayerRecord(RecordFile& file, std::string_view fileName, std::string_view tempName,
+                        long index);

@@ -1,0 +1,261 @@
+// FPLYRS.DAT: the record layout, the search by handle and the delete, with faults injected.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "console/ProgramStop.h"
+#include "players/PlayerFile.h"
+#include "players/PlayerTestData.h"
+#include "support/Fixtures.h"
+
+namespace {
+
+// A record written by hand, byte by byte, with every field distinct and the add-on's bytes
+// and the bytes behind the texts holding markers.
+std::string HandMadeRecord() {
+  std::string r(PlayerRecordSize, '\0');
+  r[0] = 5;
+  r.replace(1, 5, "Alice");
+  for (int i = 6; i <= 50; ++i) r[i] = 'n';
+  r[51] = 3;
+  r.replace(52, 3, "Bob");
+  for (int i = 55; i <= 71; ++i) r[i] = 'h';
+  r[72] = '\xC8';                  // Account 200
+  r[73] = 2;                       // ChallengedYet, as the add-on may write it
+  r[74] = 0x34, r[75] = 0x12;      // BeerChallenges 0x1234
+  r[76] = '\xFE', r[77] = '\xFF';  // ContestsWon -2
+  r[78] = 1;                       // OrderedDrink
+  r[79] = '\xA5';                  // the add-on's
+  r[80] = 0;                       // Laid
+  r[81] = 7;                       // VisitedTroll
+  r[82] = 0;                       // Alive: dead
+  r[83] = 0x00, r[84] = '\x80';    // TimesRelieved -32768
+  r[85] = 1;                       // Relieved
+  r[86] = 0;                       // SearchedYet
+  r[87] = 0x5A, r[88] = '\xC3';    // the add-on's
+  r[89] = '\xFF';                  // FightsLeft 255
+  return r;
+}
+
+PlayerRecord Decoded(const std::string& bytes) {
+  return DecodePlayerRecord(reinterpret_cast<const uint8_t*>(bytes.data()));
+}
+
+TEST(PlayerRecordLayout, ReadsEveryFieldAtItsOffset) {
+  PlayerRecord p = Decoded(HandMadeRecord());
+  EXPECT_EQ(p.Name, "Alice");
+  EXPECT_EQ(p.Handle, "Bob");
+  EXPECT_EQ(p.Account, 200);
+  EXPECT_EQ(p.ChallengedYet, 2);
+  EXPECT_EQ(p.BeerChallenges, 0x1234);
+  EXPECT_EQ(p.ContestsWon, -2);
+  EXPECT_EQ(p.OrderedDrink, 1);
+  EXPECT_EQ(p.Laid, 0);
+  EXPECT_EQ(p.VisitedTroll, 7);
+  EXPECT_EQ(p.Alive, 0);
+  EXPECT_EQ(p.TimesRelieved, -32768);
+  EXPECT_EQ(p.Relieved, 1);
+  EXPECT_EQ(p.SearchedYet, 0);
+  EXPECT_EQ(p.FightsLeft, 255);
+}
+
+TEST(PlayerRecordLayout, UnchangedRecordGoesBackByteForByte) {
+  EXPECT_EQ(EncodedPlayer(Decoded(HandMadeRecord())), HandMadeRecord());
+}
+
+struct FieldChange {
+  const char* what;
+  std::function<void(PlayerRecord&)> change;
+  int offset;
+  std::string bytes;  // what stands from offset on afterwards
+};
+
+TEST(PlayerRecordLayout, EachFieldWritesOnlyItsOwnBytes) {
+  const FieldChange changes[] = {
+      {"shorter name", [](PlayerRecord& p) { p.Name = "Al"; }, 0, std::string("\x02" "Al", 3)},
+      {"longer handle", [](PlayerRecord& p) { p.Handle = "Bobby"; }, 51, "\x05" "Bobby"},
+      {"account", [](PlayerRecord& p) { p.Account = 9; }, 72, "\x09"},
+      {"challenged", [](PlayerRecord& p) { p.ChallengedYet = 0; }, 73, std::string(1, '\0')},
+      {"beer", [](PlayerRecord& p) { p.BeerChallenges = -1; }, 74, "\xFF\xFF"},
+      {"contests", [](PlayerRecord& p) { p.ContestsWon = 0x0102; }, 76, "\x02\x01"},
+      {"drink", [](PlayerRecord& p) { p.OrderedDrink = 0; }, 78, std::string(1, '\0')},
+      {"laid", [](PlayerRecord& p) { p.Laid = 1; }, 80, "\x01"},
+      {"troll", [](PlayerRecord& p) { p.VisitedTroll = 0; }, 81, std::string(1, '\0')},
+      {"alive", [](PlayerRecord& p) { p.Alive = 1; }, 82, "\x01"},
+      {"relieved times", [](PlayerRecord& p) { p.TimesRelieved = 32767; }, 83, "\xFF\x7F"},
+      {"relieved", [](PlayerRecord& p) { p.Relieved = 0; }, 85, std::string(1, '\0')},
+      {"searched", [](PlayerRecord& p) { p.SearchedYet = 1; }, 86, "\x01"},
+      {"fights", [](PlayerRecord& p) { p.FightsLeft = 99; }, 89, "\x63"},
+  };
+  for (const FieldChange& c : changes) {
+    SCOPED_TRACE(c.what);
+    PlayerRecord p = Decoded(HandMadeRecord());
+    c.change(p);
+    std::string expected = HandMadeRecord();
+    expected.replace(static_cast<size_t>(c.offset), c.bytes.size(), c.bytes);
+    EXPECT_EQ(EncodedPlayer(p), expected);
+  }
+}
+
+TEST(PlayerRecordLayout, LengthBeyondCapacityReadsAsCapacity) {
+  std::string bytes = HandMadeRecord();
+  bytes[0] = 77;
+  bytes[51] = '\xFF';
+  PlayerRecord p = Decoded(bytes);
+  EXPECT_EQ(p.Name, "Alice" + std::string(45, 'n'));
+  EXPECT_EQ(p.Handle, "Bob" + std::string(17, 'h'));
+}
+
+TEST(PlayerRecordLayout, TextsAreCutAtTheirCapacity) {
+  PlayerRecord p = Decoded(HandMadeRecord());
+  p.Name = std::string(60, 'x');
+  p.Handle = std::string(25, 'y');
+  const std::string bytes = EncodedPlayer(p);
+  EXPECT_EQ(bytes.substr(0, 51), "\x32" + std::string(50, 'x'));
+  EXPECT_EQ(bytes.substr(51, 21), "\x14" + std::string(20, 'y'));
+  EXPECT_EQ(bytes.substr(72), HandMadeRecord().substr(72));
+}
+
+TEST(PlayerFileNames, AddonPathOrCurrentDirectory) {
+  EXPECT_EQ(PlayerFileName(""), "FPLYRS.DAT");
+  EXPECT_EQ(PlayerTempFileName(""), "FPLYRS2.DAT");
+  EXPECT_EQ(PlayerFileName("C:\\BBS\\ADDON\\"), "C:\\BBS\\ADDON\\FPLYRS.DAT");
+  EXPECT_EQ(PlayerTempFileName("C:\\BBS\\ADDON\\"), "C:\\BBS\\ADDON\\FPLYRS2.DAT");
+}
+
+// ---- Search ----
+
+class PlayerSearch : public ProgramTest {};
+
+TEST_F(PlayerSearch, FindsPartialHandlesInAnyCaseInFileOrder) {
+  drive.WriteFile("FPLYRS.DAT", PlayerFileBytes({SamplePlayer("a", "Bobby"), SamplePlayer("b", "Ann"),
+                                                 SamplePlayer("c", "ROBIN"), SamplePlayer("d", "`4o`2b")}));
+  RecordFile file = RecordFile::OpenExisting("FPLYRS.DAT", PlayerRecordSize);
+  std::string handle;
+  EXPECT_EQ(FindNextHandle(file, "oB", &handle), 0);
+  EXPECT_EQ(handle, "Bobby");
+  EXPECT_EQ(FindNextHandle(file, "oB", &handle), 2);
+  EXPECT_EQ(handle, "ROBIN");
+  EXPECT_EQ(FindNextHandle(file, "oB", &handle), -1);  // colour codes are characters too
+  file.Seek(0);
+  EXPECT_EQ(FindNextHandle(file, "`2B", &handle), 3);
+}
+
+// ---- Delete ----
+
+class PlayerDelete : public ProgramTest {
+ protected:
+  // Deletes one record of `players` written as FPLYRS.DAT in dir (with trailing slash).
+  RecordFile DeleteOne(const std::vector<PlayerRecord>& players, long index, const std::string& dosDir = "",
+                       const std::string& hostDir = "") {
+    drive.WriteFile(hostDir + "FPLYRS.DAT", PlayerFileBytes(players));
+    RecordFile file = RecordFile::OpenExisting(dosDir + "FPLYRS.DAT", PlayerRecordSize);
+    DeletePlayerRecord(file, dosDir + "FPLYRS.DAT", dosDir + "FPLYRS2.DAT", index);
+    return file;
+  }
+};
+
+TEST_F(PlayerDelete, ClosesTheGapAndReopensTheFile) {
+  const auto players = NumberedPlayers(3);
+  const struct { long index; std::vector<int> kept; } cases[] = {{0, {1, 2}}, {1, {0, 2}}, {2, {0, 1}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    RecordFile file = DeleteOne(players, c.index);
+    std::vector<PlayerRecord> expected;
+    for (int k : c.kept) expected.push_back(players[static_cast<size_t>(k)]);
+    EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), PlayerFileBytes(expected));
+    EXPECT_FALSE(drive.Exists("FPLYRS2.DAT"));
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_EQ(file.Count(), 2);
+    EXPECT_EQ(ReadPlayerRecord(file, 1).Name, expected[1].Name);
+  }
+}
+
+TEST_F(PlayerDelete, KeepsTheAddOnsBytesOfEveryOtherRecord) {
+  std::string raw = HandMadeRecord();
+  drive.WriteFile("FPLYRS.DAT", raw + EncodedPlayer(SamplePlayer("x", "y")) + raw);
+  RecordFile file = RecordFile::OpenExisting("FPLYRS.DAT", PlayerRecordSize);
+  DeletePlayerRecord(file, "FPLYRS.DAT", "FPLYRS2.DAT", 1);
+  EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), raw + raw);
+}
+
+TEST_F(PlayerDelete, TheOnlyRecordErasesTheFile) {
+  RecordFile file = DeleteOne(NumberedPlayers(1), 0);
+  EXPECT_FALSE(drive.Exists("FPLYRS.DAT"));
+  EXPECT_FALSE(drive.Exists("FPLYRS2.DAT"));
+  EXPECT_FALSE(file.IsOpen());
+}
+
+TEST_F(PlayerDelete, ALeftoverTemporaryFileIsEmptiedFirst) {
+  drive.WriteFile("FPLYRS2.DAT", std::string(20 * PlayerRecordSize, 'z'));
+  DeleteOne(NumberedPlayers(3), 1);
+  EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), PlayerFileBytes({NumberedPlayers(3)[0], NumberedPlayers(3)[2]}));
+  EXPECT_FALSE(drive.Exists("FPLYRS2.DAT"));
+}
+
+TEST_F(PlayerDelete, WorksInTheAddOnsDirectoryAndLeavesNothingInTheCurrentOne) {
+  drive.MakeDirectory("WORK");
+  drive.ChangeTo("WORK");
+  DeleteOne(NumberedPlayers(3), 2, "C:\\BBS\\ADDON\\", "BBS/ADDON/");
+  EXPECT_EQ(drive.ReadFile("BBS/ADDON/FPLYRS.DAT"), PlayerFileBytes({NumberedPlayers(3)[0], NumberedPlayers(3)[1]}));
+  EXPECT_FALSE(drive.Exists("BBS/ADDON/FPLYRS2.DAT"));
+  EXPECT_TRUE(std::filesystem::is_empty(drive.Path("WORK")));
+}
+
+// ---- A delete that fails or is killed at each of its file operations ----
+
+// Runs in a child under the fault shim, in the parent's current directory: deletes record 1
+// of FPLYRS.DAT. Exit 0 when it went through, 50 on the runtime-error stop.
+TEST(PlayerDeleteChild, DeleteRecordOne) {
+  SKIP_UNLESS_CHILD();
+  try {
+    RecordFile file = RecordFile::OpenExisting("FPLYRS.DAT", PlayerRecordSize);
+    DeletePlayerRecord(file, "FPLYRS.DAT", "FPLYRS2.DAT", 1);
+  } catch (const RuntimeError&) {
+    std::_Exit(50);
+  }
+}
+
+class PlayerDeleteFaults : public ProgramTest {
+ protected:
+  // Fails (or kills) the nth file operation on the player files, n = 1, 2, ... until a run
+  // goes through; after every run FPLYRS.DAT holds all the players or all but the deleted one.
+  void Sweep(const std::string& action) {
+#ifndef FLUSHCFG_FAILSHIM
+    GTEST_SKIP() << "no fault shim in this build";
+#else
+    const std::string before = PlayerFileBytes(NumberedPlayers(4));
+    const auto players = NumberedPlayers(4);
+    const std::string after = PlayerFileBytes({players[0], players[2], players[3]});
+    int nth = 1;
+    for (; nth < 100; ++nth) {
+      SCOPED_TRACE(action + " at operation " + std::to_string(nth));
+      drive.WriteFile("FPLYRS.DAT", before);
+      std::filesystem::remove(drive.Path("FPLYRS2.DAT"));
+      const int status = RunTestInChild(
+          "PlayerDeleteChild.DeleteRecordOne",
+          {std::string("LD_PRELOAD=") + FLUSHCFG_FAILSHIM, "FAULT_OPS=open,read,write,fsync,close,rename,unlink,ftruncate",
+           "FAULT_PATH=FPLYRS", "FAULT_NTH=" + std::to_string(nth), "FAULT_ACTION=" + action, "FAULT_ERRNO=EIO"});
+      const std::string now = drive.ReadFile("FPLYRS.DAT");
+      EXPECT_TRUE(now == before || now == after);
+      if (status == 0) {
+        EXPECT_EQ(now, after);
+        break;
+      }
+      EXPECT_EQ(status, action == "kill" ? 128 + SIGKILL : 50);
+      if (action == "fail") {
+        EXPECT_FALSE(drive.Exists("FPLYRS2.DAT"));
+      }
+    }
+    EXPECT_GT(nth, 3) << "the sweep met too few file operations";
+    EXPECT_LT(nth, 100);
+#endif
+  }
+};
+
+TEST_F(PlayerDeleteFaults, AFailureAtAnyStepLeavesThePlayerFileWhole) { Sweep("fail"); }
+TEST_F(PlayerDeleteFaults, AKillAtAnyStepLeavesOldOrNewFile) { Sweep("kill"); }
+
+}  // namespace
