@@ -1,0 +1,51 @@
+#include "monsters/ResetMonsters.h"
+
+#include "console/ColorWriter.h"
+#include "console/Console.h"
+#include "console/Prompts.h"
+#include "console/SafeReplace.h"
+#include "console/ScreenSave.h"
+#include "monsters/DefaultMonsters.h"
+#include "monsters/MonsterFile.h"
+
+namespace {
+
+constexpr int PromptRow = 22;
+constexpr int ProgressDots = CompleteMonsterCount;
+constexpr int ProgressStepMs = 20;
+
+// The dots come after the file is written: they show no real progress, only that
+// something happened.
+void ShowProgress() {
+  WriteColor("`2  Working");
+  Pause(ProgressStepMs);
+  for (int dot = 1; dot < ProgressDots; ++dot) {
+    WriteChar('.');
+    Pause(ProgressStepMs);
+  }
+  WriteChar('.');
+  WriteLineEnd();
+  WriteLineEnd();
+  WriteColorLine("`%  Done!");
+  WriteLineEnd();
+}
+
+}  // namespace
+
+void ResetMonsterData() {
+  SaveScreen();
+  MoveCursor(1, PromptRow);
+  WriteColor("`2  Reset Monster Datafile? [`5N`2]:");
+  const char answer = AskYesNo('N');
+  WriteChar(answer);
+  WriteLineEnd();
+  WriteLineEnd();
+  if (answer == 'Y') {
+    // Written whole beside the old file and renamed over it: a failure leaves the old
+    // BENEMY.DAT as it was instead of a half-written one.
+    ReplaceFileSafely(MonsterFileName, DefaultMonsterFileContents());
+    ShowProgress();
+  }
+  MorePrompt();
+  RestoreScreen();
+}
