@@ -62,6 +62,7 @@ void ResetProgramState() {
   Settings = SettingsRecord{};
 }
 
+#include <fcntl.h>
 #include <sys/wait.h>
 
 #include <vector>
@@ -76,6 +77,10 @@ int RunTestInChild(const std::string& testName, const std::vector<std::string>& 
     // The shim and an ASan runtime do not agree on link order; the check is harmless to skip.
     setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
     for (const std::string& entry : environment) putenv(strdup(entry.c_str()));
+    // The child fails on purpose; its report would only be noise in the parent's.
+    int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
     std::string filter = "--gtest_filter=" + testName;
     execl("/proc/self/exe", "child", filter.c_str(), "--gtest_brief=1", static_cast<char*>(nullptr));
     _exit(127);

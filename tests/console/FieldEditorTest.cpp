@@ -1,0 +1,110 @@
+// The shared in-place field editor: first key replaces, editing keys edit in place.
+#include "console/FieldEditor.h"
+
+#include "console/Console.h"
+#include "support/Fixtures.h"
+
+namespace {
+FieldLayout PathLikeField() {
+  FieldLayout layout;
+  layout.row = 5;
+  layout.firstColumn = 30;
+  layout.redrawBlanks = 33;
+  layout.rightLimit = 33;
+  layout.capacity = 255;
+  layout.accepted = CharactersOf("0123456789:\\ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  layout.upperCaseKeys = true;
+  return layout;
+}
+}  // namespace
+
+using FieldEditor = ConsoleTest;
+
+TEST_F(FieldEditor, TheFirstCharacterReplacesTheWholeText) {
+  console.Type("d:\r");
+  FieldResult result = EditField(PathLikeField(), "C:\\LORD\\");
+  EXPECT_EQ(result.text, "D:");
+  EXPECT_FALSE(result.cancelled);
+  EXPECT_EQ(console.RowTrimmed(5), std::string(29, ' ') + "D:");
+}
+
+TEST_F(FieldEditor, AnEditingKeyFirstKeepsTheTextForEditing) {
+  console.PressExtended(ScanEnd);
+  console.Type("X\r");
+  EXPECT_EQ(EditField(PathLikeField(), "C:\\LORD\\").text, "C:\\LORD\\X");
+
+  console.Type("\b\b\r");
+  EXPECT_EQ(EditField(PathLikeField(), "ABC").text, "ABC") << "Backspace at position 1 deletes nothing";
+
+  console.PressExtended(ScanDelete);
+  console.PressExtended(ScanRight);
+  console.Type("Z\r");
+  EXPECT_EQ(EditField(PathLikeField(), "ABC").text, "BZC");
+}
+
+TEST_F(FieldEditor, HomeLeftRightAndTheRightLimit) {
+  FieldLayout layout = PathLikeField();
+  layout.rightLimit = 4;
+  for (int i = 0; i < 6; ++i) console.PressExtended(ScanRight);
+  EXPECT_THROW(EditField(layout, "12"), OutOfKeys);
+  EXPECT_EQ(CursorColumn(), 33) << "right stops at position 4";
+
+  for (int i = 0; i < 6; ++i) console.PressExtended(ScanRight);
+  console.Type("789\r");
+  EXPECT_EQ(EditField(layout, "12").text, "12789") << "typing goes on past the limit";
+
+  console.PressExtended(ScanEnd);
+  console.PressExtended(ScanLeft);
+  console.PressExtended(ScanHome);
+  console.PressExtended(ScanLeft);
+  console.Type("0\r");
+  EXPECT_EQ(EditField(layout, "12").text, "012");
+}
+
+TEST_F(FieldEditor, EscCancelsOrIsIgnored) {
+  console.Type("AB\x1b");
+  FieldResult cancelled = EditField(PathLikeField(), "OLD");
+  EXPECT_TRUE(cancelled.cancelled);
+  EXPECT_EQ(cancelled.text, "");
+
+  FieldLayout layout = PathLikeField();
+  layout.escCancels = false;
+  console.Type("AB\x1b\r");
+  EXPECT_EQ(EditField(layout, "OLD").text, "AB");
+}
+
+TEST_F(FieldEditor, KeysOutsideTheSetAreDropped) {
+  console.Type(".-_ a\r");
+  EXPECT_EQ(EditField(PathLikeField(), "X").text, "A") << "lower case arrives upper-cased";
+}
+
+TEST_F(FieldEditor, TypingLimitAndCapacityCutText) {
+  FieldLayout layout;
+  layout.row = 7;
+  layout.firstColumn = 15;
+  layout.redrawBlanks = 30;
+  layout.rightLimit = 30;
+  layout.typingLimit = 30;
+  layout.capacity = 60;
+  layout.accepted = CharactersOf(" ") | CharacterRange('A', 'Z') | CharacterRange('a', 'z');
+  console.Type(std::string(35, 'n') + "\r");
+  EXPECT_EQ(EditField(layout, "old").text, std::string(30, 'n'));
+
+  // Inserting into a full text loses its last character.
+  console.PressExtended(ScanHome);
+  console.Type("x\r");
+  EXPECT_EQ(EditField(layout, std::string(60, 'a')).text, "x" + std::string(59, 'a'));
+}
+
+TEST_F(FieldEditor, RedrawClearsToTheEndOfTheLineWhenNoBlanksAreGiven) {
+  FieldLayout layout;
+  layout.row = 3;
+  layout.firstColumn = 5;
+  layout.accepted = CharacterRange('A', 'Z');
+  MoveCursor(1, 3);
+  WriteText("  : C:\\VERY\\LONG\\DEFAULT\\");
+  console.Type("AB\r");
+  EditField(layout, "C:\\VERY\\LONG\\DEFAULT\\");
+  EXPECT_EQ(console.RowTrimmed(3), "  : AB");
+  EXPECT_EQ(CursorColumn(), 7);
+}

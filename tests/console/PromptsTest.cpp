@@ -1,0 +1,118 @@
+// MorePrompt, ReadLineInput, AskYesNo and UpperCase.
+#include "console/Prompts.h"
+
+#include "console/ColorWriter.h"
+#include "console/Console.h"
+#include "support/Fixtures.h"
+
+using Prompts = ConsoleTest;
+
+TEST_F(Prompts, MorePromptAtColumn1LeavesItsRowBlank) {
+  MoveCursor(1, 24);
+  console.Type(" ");
+  MorePrompt();
+  EXPECT_EQ(console.RowTrimmed(24), "");
+  EXPECT_EQ(CursorColumn(), 1);
+  EXPECT_EQ(CursorRow(), 24);
+  EXPECT_EQ(CurrentScreen().attribute & 0x0F, Green) << "green stays in force";
+}
+
+TEST_F(Prompts, MorePromptAtColumn30ErasesFromColumn10) {
+  MoveCursor(1, 10);
+  WriteText(std::string(29, 'x'));
+  console.Type("a");
+  MorePrompt();
+  EXPECT_EQ(console.RowTrimmed(10), std::string(9, 'x'));
+  EXPECT_EQ(CursorColumn(), 10);
+}
+
+TEST_F(Prompts, MorePromptShowsMoreInGreenUntilAKey) {
+  MoveCursor(1, 20);
+  // Peek at the screen while the prompt waits: the key script runs out there.
+  EXPECT_THROW(MorePrompt(), OutOfKeys);
+  EXPECT_EQ(console.RowTrimmed(20), "<MORE>");
+  EXPECT_EQ(console.Foreground(1, 20), Green);
+}
+
+TEST_F(Prompts, MorePromptTakesAKeyWithoutCharacterWhole) {
+  console.PressExtended(ScanUp);
+  console.Type("z");
+  MorePrompt();
+  EXPECT_EQ(GetKey(), 'z') << "the scan code must not reach the next key read";
+}
+
+TEST_F(Prompts, ReadLineInputStopsAtItsLimit) {
+  MoveCursor(3, 21);
+  console.Type(std::string(21, 'a') + "\r");
+  EXPECT_EQ(ReadLineInput(20), std::string(20, 'a'));
+  EXPECT_EQ(console.RowTrimmed(21), "  " + std::string(20, 'a'));
+  EXPECT_EQ(CursorColumn(), 23) << "Enter neither echoes nor ends the line";
+}
+
+TEST_F(Prompts, ReadLineInputBackspaceOnEmptyErasesNothing) {
+  MoveCursor(1, 5);
+  WriteText("ab");
+  console.Type("\b\b\r");
+  EXPECT_EQ(ReadLineInput(20), "");
+  EXPECT_EQ(console.RowTrimmed(5), "ab");
+  EXPECT_EQ(CursorColumn(), 3);
+}
+
+TEST_F(Prompts, ReadLineInputBackspaceErasesTheLastCharacter) {
+  MoveCursor(1, 5);
+  console.Type("abc\b\r");
+  EXPECT_EQ(ReadLineInput(20), "ab");
+  EXPECT_EQ(console.RowTrimmed(5), "ab");
+}
+
+TEST_F(Prompts, ReadLineInputStoresEscAndKeysWithoutCharacter) {
+  console.Type("a\x1b");
+  console.PressExtended(ScanLeft);
+  console.Type("\r");
+  EXPECT_EQ(ReadLineInput(20), std::string("a\x1b\0K", 4));
+
+  console.Type("1234");
+  console.PressExtended(ScanLeft);
+  console.Type("\r");
+  EXPECT_EQ(ReadLineInput(5), std::string("1234\0", 5)) << "only the 0 fits";
+}
+
+TEST_F(Prompts, ReadLineInputEchoesInTheFieldColours) {
+  SetBackground(Blue);
+  SetTextColor(White);
+  console.Type("x\r");
+  ReadLineInput(20);
+  EXPECT_EQ(console.Attribute(1, 1), 0x1F);
+}
+
+struct AnswerCase {
+  std::vector<KeyEvent> keys;
+  char defaultAnswer;
+  char expected;
+};
+
+TEST_F(Prompts, AskYesNoAnswers) {
+  const KeyEvent y{'y', 0}, Y{'Y', 0}, n{'n', 0}, enter{13, 0}, digit{'5', 0}, esc{27, 0};
+  // F-key combinations deliver scan code 89, the code of Y: never a yes.
+  const KeyEvent scan89{0, 89}, scan78{0, 78}, scan13{0, 13};
+  const std::vector<AnswerCase> cases = {
+      {{y}, 'N', 'Y'},          {{Y}, 'N', 'Y'},        {{n}, 'Y', 'N'},
+      {{enter}, 'N', 'N'},      {{enter}, 'Y', 'Y'},    {{digit, esc, y}, 'N', 'Y'},
+      {{scan89, enter}, 'N', 'N'}, {{scan78, y}, 'N', 'Y'}, {{scan13, n}, 'Y', 'N'},
+  };
+  for (const AnswerCase& c : cases) {
+    for (const KeyEvent& key : c.keys) {
+      if (key.character) console.Press(key.character);
+      else console.PressExtended(key.scanCode);
+    }
+    EXPECT_EQ(AskYesNo(c.defaultAnswer), c.expected);
+    EXPECT_EQ(console.KeysLeft(), 0u);
+  }
+  EXPECT_EQ(console.RowTrimmed(1), "") << "AskYesNo writes nothing";
+}
+
+TEST_F(Prompts, UpperCaseChangesOnlyAToZ) {
+  EXPECT_EQ(UpperCase("c:\\lord\\x1"), "C:\\LORD\\X1");
+  EXPECT_EQ(UpperCase("\x84z{`"), "\x84Z{`");
+  EXPECT_EQ(UpperCase(""), "");
+}

@@ -1,0 +1,75 @@
+// Files of fixed-size records.
+#include "console/RecordFile.h"
+
+#include "console/ProgramStop.h"
+#include "support/Fixtures.h"
+
+namespace {
+int ErrorCodeOf(auto&& operation) {
+  try {
+    operation();
+  } catch (const RuntimeError& error) {
+    return error.Code();
+  }
+  return 0;
+}
+}  // namespace
+
+class RecordFiles : public ::testing::Test {
+ protected:
+  TempDrive drive;
+};
+
+TEST_F(RecordFiles, CountIsTheSizeDividedByTheRecordSize) {
+  drive.WriteFile("R.DAT", std::string(25, 'x'));
+  RecordFile file = RecordFile::OpenExisting("R.DAT", 10);
+  EXPECT_EQ(file.Count(), 2);
+  file.Seek(1);
+  EXPECT_FALSE(file.AtEnd());
+  file.Seek(2);
+  EXPECT_TRUE(file.AtEnd());
+  file.Close();
+}
+
+TEST_F(RecordFiles, ReadWriteAndSeekAdvanceOneRecord) {
+  RecordFile file = RecordFile::Create("R.DAT", 4);
+  const uint8_t a[4] = {'a', 'a', 'a', 'a'}, b[4] = {'b', 'b', 'b', 'b'}, c[4] = {'c', 'c', 'c', 'c'};
+  file.Write(a);
+  file.Write(b);
+  file.Seek(0);
+  uint8_t record[4];
+  file.Read(record);  // fills the read-ahead buffer
+  file.Write(c);      // over record 1: the buffer must not keep the old bytes
+  file.Seek(1);
+  file.Read(record);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(record), 4), "cccc");
+  EXPECT_EQ(file.Position(), 2);
+  file.Close();
+  EXPECT_EQ(drive.ReadFile("R.DAT"), "aaaacccc");
+}
+
+TEST_F(RecordFiles, SeekingPastTheEndThenReadingGives100AndWritingExtends) {
+  drive.WriteFile("R.DAT", "0123456789");
+  RecordFile file = RecordFile::OpenExisting("R.DAT", 5);
+  file.Seek(5);  // not compared with the count
+  uint8_t record[5];
+  EXPECT_EQ(ErrorCodeOf([&] { file.Read(record); }), ErrorReadPastEnd);
+  file.Seek(2);
+  file.Write(reinterpret_cast<const uint8_t*>("abcde"));
+  EXPECT_EQ(file.Count(), 3);
+  file.Close();
+  EXPECT_EQ(drive.ReadFile("R.DAT"), "0123456789abcde");
+}
+
+TEST_F(RecordFiles, AReadOfAPartialLastRecordGives100) {
+  drive.WriteFile("R.DAT", "0123456");
+  RecordFile file = RecordFile::OpenExisting("R.DAT", 5);
+  uint8_t record[5];
+  file.Seek(1);
+  EXPECT_EQ(ErrorCodeOf([&] { file.Read(record); }), ErrorReadPastEnd);
+}
+
+TEST_F(RecordFiles, OpeningAMissingFileGives2) {
+  EXPECT_EQ(ErrorCodeOf([] { RecordFile::OpenExisting("NONE.DAT", 90); }), ErrorFileNotFound);
+  EXPECT_EQ(ErrorCodeOf([] { RecordFile::Create("NODIR\\NEW.DAT", 90); }), ErrorPathNotFound);
+}
