@@ -30,7 +30,10 @@ std::string HeadlessConsole::RowTrimmed(int row) const {
 
 uint8_t HeadlessConsole::Attribute(int column, int row) const { return CurrentScreen().AttributeAt(column, row); }
 
-void HeadlessConsole::Present(const Screen&) { ++presents; }
+void HeadlessConsole::Present(const Screen& screen) {
+  ++presents;
+  shown.push_back(screen);
+}
 
 KeyEvent HeadlessConsole::ReadKey() {
   if (keys_.empty()) throw OutOfKeys();

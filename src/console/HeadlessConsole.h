@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/Backend.h"
 #include "console/Screen.h"
@@ -38,6 +39,7 @@ class HeadlessConsole : public ConsoleBackend {
   long long elapsedMs = 0;  // virtual clock, advanced by Pause
   int bells = 0;
   int presents = 0;
+  std::vector<Screen> shown;  // the screen at every key wait and pause, in order
   int pauses = 0;
 
   void Present(const Screen& screen) override;
