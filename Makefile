@@ -1,0 +1,57 @@
+# The two commands of the README: `make run` and `make test`. Both install what a fresh
+# machine lacks first.
+BUILD      := build
+ASAN_BUILD := build-asan
+DEMO       := $(BUILD)/demo
+JOBS       ?= 2
+
+# Debian packages the build and the tests need, with a command or package to test for each.
+PACKAGES := cmake g++ make tmux python3 libgtest-dev libbenchmark-dev
+
+.PHONY: run test build build-asan deps demo demo-reset install clean
+
+run: build demo
+	cd $(DEMO)/FLUSHKO && FLUSHKO_DRIVES="C=$(abspath $(DEMO))" $(abspath $(BUILD))/flushcfg
+
+test: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j$(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFLUSHCFG_SANITIZE=ON >/dev/null
+	cmake --build $(ASAN_BUILD) -j$(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j$(JOBS)
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j$(JOBS)
+
+deps:
+	@missing=""; \
+	for package in $(PACKAGES); do \
+	  dpkg -s $$package >/dev/null 2>&1 || missing="$$missing $$package"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	fi
+
+# A ready demo: drive C: is $(DEMO), with the host game in C:\LORD\ (its add-on list names
+# one other add-on) and the program run in C:\FLUSHKO\. Made once; `make demo-reset` renews it.
+demo: build
+	@if [ ! -d $(DEMO) ]; then \
+	  mkdir -p $(DEMO)/LORD $(DEMO)/FLUSHKO && \
+	  printf 'C:\\LORD\\DOORS\\PIGSTY.BAT *\r\n`2Wallow in the `0Pig Sty\r\n' > $(DEMO)/LORD/3RDPARTY.DAT && \
+	  if [ -x $(BUILD)/make_players ]; then $(BUILD)/make_players --demo $(DEMO)/FLUSHKO/FPLYRS.DAT; fi && \
+	  if [ -x $(BUILD)/make_monsters ]; then $(BUILD)/make_monsters $(DEMO)/FLUSHKO/BENEMY.DAT; fi && \
+	  echo "Demo directory ready: $(DEMO) stands for drive C:"; \
+	fi
+
+demo-reset:
+	rm -rf $(DEMO)
+	$(MAKE) demo
+
+install: build
+	cmake --install $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)
