@@ -1,7 +1,14 @@
 // The real terminal: mirrors the cell screen with ANSI sequences, sending only what changed,
 // and reads keys through the key decoder. No terminal library.
+// KeyDecoder: bytes to PC keys. Renderer: cells to bytes. CodePage437: the glyph table.
 #pragma once
+#include <termios.h>
+
+#include <string>
+
 #include "console/Backend.h"
+#include "console/terminal/KeyDecoder.h"
+#include "console/terminal/Renderer.h"
 
 class TerminalBackend : public ConsoleBackend {
  public:
@@ -21,4 +28,31 @@ class TerminalBackend : public ConsoleBackend {
   KeyEvent ReadKey() override;
   void Sleep(int milliseconds) override;
   void Bell() override;
+
+ private:
+  void EnterTerminal();
+  void LeaveTerminal();
+  void InstallSignalHandlers();
+  void RemoveSignalHandlers();
+  unsigned Suspend();
+  void HandleSignals(unsigned signalMask);
+  void ReadInput();
+  void CheckSize();
+  void Repaint();
+  bool WriteAll(const std::string& bytes);
+
+  int inputFd_;
+  int outputFd_;
+  bool isTerminal_ = false;  // false: stdin or stdout is no terminal; the first key read ends
+  bool active_ = false;      // the terminal is in our modes now
+  termios saved_{};          // the modes to give back
+  std::string restoreBytes_;
+  Renderer renderer_;
+  KeyDecoder decoder_;
+  Screen lastScreen_{};      // what was presented last, for repaints
+  bool haveScreen_ = false;
+  int columns_ = 0;
+  int rows_ = 0;
+  bool tooSmall_ = false;
+  bool noticeShown_ = false;
 };

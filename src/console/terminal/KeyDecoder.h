@@ -1,0 +1,41 @@
+// Turns the bytes a terminal sends into PC keys: characters, or 0 plus a scan code.
+// Fed bytes and told when the 50 ms escape timeout ran out, so it is testable without a terminal.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "console/Backend.h"
+
+// How long a lone ESC waits for the rest of a sequence before it counts as the Esc key.
+constexpr int EscapeTimeoutMs = 50;
+
+class KeyDecoder {
+ public:
+  // utf8: input bytes 128-255 are UTF-8; otherwise each is one Latin-1 character.
+  explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
+
+  void Feed(std::string_view bytes);
+  // The next complete key; false when none is ready.
+  bool Next(KeyEvent& key);
+  // True while bytes wait that may still grow into a sequence: the caller waits at most
+  // EscapeTimeoutMs for more, then calls Timeout.
+  bool WaitingForMore() const { return !partial_.empty() || utf8Missing_ > 0; }
+  // No byte came in time: a lone ESC is the Esc key; an unfinished sequence is dropped.
+  void Timeout();
+
+ private:
+  void FeedByte(uint8_t byte);
+  void FeedPlain(uint8_t byte);
+  void FeedUtf8(uint8_t byte);
+  void FinishSequence();
+  void PushCharacter(uint8_t character) { keys_.push_back({character, 0}); }
+  void PushScan(uint8_t scanCode) { keys_.push_back({0, scanCode}); }
+
+  bool utf8_;
+  std::string partial_;   // an escape sequence under way, from its ESC
+  char32_t codePoint_ = 0;
+  int utf8Missing_ = 0;   // continuation bytes still expected
+  std::deque<KeyEvent> keys_;
+};
