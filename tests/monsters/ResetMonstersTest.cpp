@@ -1,0 +1,232 @@
+// R on the main menu: the confirmation, the new BENEMY.DAT, the progress line and the
+// screen put back; a failed or killed reset leaves the old file whole.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+#include "console/Console.h"
+#include "console/ProgramStop.h"
+#include "monsters/DefaultMonsters.h"
+#include "monsters/ResetMonsters.h"
+#include "monsters/MonsterTestData.h"
+#include "shell/MainMenu.h"
+#include "support/Fixtures.h"
+
+namespace {
+
+constexpr const char* Prompt = "  Reset Monster Datafile? [N]:";
+
+class ResetMonsters : public ProgramTest {
+ protected:
+  ResetMonsters() {
+    DrawMainMenu();
+    DrawSelectionMarker();
+    before = CurrentScreen();
+  }
+
+  // Runs the reset until the script runs out, which leaves the screen as it stands at the
+  // final <MORE>.
+  void RunToMorePrompt() { EXPECT_THROW(ResetMonsterData(), OutOfKeys); }
+
+  void ExpectScreenAsBefore() {
+    EXPECT_TRUE(CurrentScreen().cells == before.cells) << "the screen was not restored";
+    EXPECT_EQ(CurrentScreen().cursorColumn, before.cursorColumn);
+    EXPECT_EQ(CurrentScreen().cursorRow, before.cursorRow);
+  }
+
+  std::string BeforeRow(int row) const {
+    std::string text;
+    for (int column = 1; column <= ScreenColumns; ++column) text.push_back(static_cast<char>(before.CharAt(column, row)));
+    return text.erase(text.find_last_not_of(' ') + 1);
+  }
+
+  Screen before;
+};
+
+TEST_F(ResetMonsters, YesWritesTheDefaultSetAndShowsProgress) {
+  console.Type("y");
+  RunToMorePrompt();
+  EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), DefaultMonsterFileContents());
+  EXPECT_EQ(std::filesystem::file_size(drive.Path("BENEMY.DAT")), 31309u);
+
+  // "  Working" and 131 dots fill row 24 and 60 columns of row 25; the lines after them
+  // scroll the screen up four rows, so <MORE> stands on row 25.
+  for (int row = 1; row <= 13; ++row) EXPECT_EQ(console.RowTrimmed(row), BeforeRow(row + 4)) << "row " << row;
+  const std::vector<std::string> bottom = {
+      std::string(Prompt) + "Y",
+      "",
+      "  Working" + std::string(71, '.'),
+      std::string(60, '.'),
+      "",
+      "  Done!",
+      "",
+      "<MORE>",
+  };
+  for (int row = 18; row <= 25; ++row) EXPECT_EQ(console.RowTrimmed(row), bottom[static_cast<size_t>(row - 18)]) << "row " << row;
+  EXPECT_EQ(console.Foreground(31, 18), Green);  // the echoed answer
+  EXPECT_EQ(console.Foreground(28, 18), Magenta);
+  EXPECT_EQ(console.Foreground(10, 20), Green);
+  EXPECT_EQ(console.Foreground(60, 21), Green);
+  EXPECT_EQ(console.Foreground(3, 23), White);
+  EXPECT_EQ(console.Foreground(7, 23), White);
+  EXPECT_EQ(console.pauses, 131);
+  EXPECT_EQ(console.elapsedMs, 131 * 20);
+}
+
+TEST_F(ResetMonsters, AKeyAfterDoneBringsTheScreenBack) {
+  console.Type("Y ");
+  ResetMonsterData();
+  ExpectScreenAsBefore();
+  EXPECT_EQ(console.KeysLeft(), 0u);
+}
+
+struct Answer {
+  const char* what;
+  std::vector<KeyEvent> keys;  // up to the answer
+  char echo;
+};
+
+// Only the Y and N keys and Enter answer. A key without a character whose scan code is
+// 89 (the code of Y) must not confirm.
+TEST_F(ResetMonsters, OnlyYesNoAndEnterAnswer) {
+  const Answer answers[] = {
+      {"Enter", {{13, 0}}, 'N'},
+      {"small n", {{'n', 0}}, 'N'},
+      {"Esc, blank and digits ignored", {{27, 0}, {' ', 0}, {'1', 0}, {'9', 0}, {'N', 0}}, 'N'},
+      {"scan code 89 ignored", {{0, 89}, {0, ScanUp}, {13, 0}}, 'N'},
+      {"capital Y", {{'Y', 0}}, 'Y'},
+  };
+  for (const Answer& answer : answers) {
+    SCOPED_TRACE(answer.what);
+    std::filesystem::remove(drive.Path("BENEMY.DAT"));
+    ResetProgramState();
+    DrawMainMenu();
+    DrawSelectionMarker();
+    before = CurrentScreen();
+    for (const KeyEvent& key : answer.keys) {
+      if (key.character == 0) console.PressExtended(key.scanCode);
+      else console.Press(key.character);
+    }
+    RunToMorePrompt();
+    // Y scrolls the screen up four rows; N scrolls nothing.
+    const bool yes = answer.echo == 'Y';
+    EXPECT_EQ(console.RowTrimmed(yes ? 18 : 22), std::string(Prompt) + answer.echo);
+    EXPECT_EQ(console.RowTrimmed(yes ? 25 : 24), "<MORE>");
+    EXPECT_EQ(drive.Exists("BENEMY.DAT"), answer.echo == 'Y');
+  }
+}
+
+TEST_F(ResetMonsters, NoLeavesTheFileAndTheScreenAsTheyWere) {
+  const std::string edited = NumberedMonsterFile(7);
+  drive.WriteFile("BENEMY.DAT", edited);
+  console.Press(KeyEnter);
+  RunToMorePrompt();
+  for (int row = 1; row <= 21; ++row) EXPECT_EQ(console.RowTrimmed(row), BeforeRow(row)) << "row " << row;
+  EXPECT_EQ(console.RowTrimmed(22), std::string(Prompt) + "N");
+  EXPECT_EQ(console.RowTrimmed(23), "");
+  EXPECT_EQ(console.RowTrimmed(24), "<MORE>");
+  EXPECT_EQ(console.Foreground(31, 22), Green);
+  console.Press('x');
+  ResetProgramState();
+  DrawMainMenu();
+  DrawSelectionMarker();
+  before = CurrentScreen();
+  console.Type("nx");
+  ResetMonsterData();
+  ExpectScreenAsBefore();
+  EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), edited);
+  EXPECT_EQ(console.elapsedMs, 0);
+}
+
+TEST_F(ResetMonsters, AnyOldFileBecomesTheSameCompleteFile) {
+  std::string edited = DefaultMonsterFileContents();
+  edited[1] = 'X';         // a changed name
+  edited[62] = '\x7F';     // a changed strength
+  edited[200] = '\x55';    // a byte behind a death message
+  const struct {
+    const char* what;
+    std::string bytes;  // empty: no file
+  } olds[] = {
+      {"missing", ""},
+      {"longer", NumberedMonsterFile(140)},
+      {"shorter", NumberedMonsterFile(3)},
+      {"not whole records", std::string(1000, '\x11')},
+      {"edited", edited},
+      {"already reset", DefaultMonsterFileContents()},
+  };
+  for (const auto& old : olds) {
+    SCOPED_TRACE(old.what);
+    std::filesystem::remove(drive.Path("BENEMY.DAT"));
+    if (!old.bytes.empty()) drive.WriteFile("BENEMY.DAT", old.bytes);
+    console.Type("Y ");
+    ResetMonsterData();
+    EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), DefaultMonsterFileContents());
+    // Nothing but the new file is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive.Root()), std::filesystem::directory_iterator()), 1);
+  }
+}
+
+TEST_F(ResetMonsters, FileLiesInTheCurrentDirectory) {
+  drive.ChangeTo("GAME/FLUSHKO");
+  console.Type("Y ");
+  ResetMonsterData();
+  EXPECT_EQ(drive.ReadFile("GAME/FLUSHKO/BENEMY.DAT"), DefaultMonsterFileContents());
+  EXPECT_FALSE(drive.Exists("BENEMY.DAT"));
+}
+
+// ---- A reset that fails or is killed at each of its file operations ----
+
+// Runs in a child under the fault shim, in the parent's current directory. Exit 0 when the
+// reset went through, 50 on the runtime-error stop.
+TEST(ResetMonstersChild, ResetWithYes) {
+  SKIP_UNLESS_CHILD();
+  HeadlessConsole console;
+  console.Type("Y ");
+  try {
+    ResetMonsterData();
+  } catch (const RuntimeError&) {
+    std::_Exit(50);
+  }
+}
+
+class ResetMonstersFaults : public ProgramTest {
+ protected:
+  void Sweep(const std::string& action) {
+#ifndef FLUSHCFG_FAILSHIM
+    GTEST_SKIP() << "no fault shim in this build";
+#else
+    const std::string old = NumberedMonsterFile(40);
+    const std::string fresh = DefaultMonsterFileContents();
+    int nth = 1;
+    for (; nth < 60; ++nth) {
+      SCOPED_TRACE(action + " at operation " + std::to_string(nth));
+      for (const auto& entry : std::filesystem::directory_iterator(drive.Root())) std::filesystem::remove(entry.path());
+      drive.WriteFile("BENEMY.DAT", old);
+      const int status = RunTestInChild(
+          "ResetMonstersChild.ResetWithYes",
+          {std::string("LD_PRELOAD=") + FLUSHCFG_FAILSHIM, "FAULT_OPS=all", "FAULT_PATH=" + drive.Root().string(),
+           "FAULT_NTH=" + std::to_string(nth), "FAULT_ACTION=" + action, "FAULT_ERRNO=ENOSPC"});
+      const std::string now = drive.ReadFile("BENEMY.DAT");
+      EXPECT_TRUE(now == old || now == fresh) << "a half-written BENEMY.DAT of " << now.size() << " bytes";
+      if (status == 0) {
+        EXPECT_EQ(now, fresh);
+        break;
+      }
+      EXPECT_EQ(status, action == "kill" ? 128 + SIGKILL : 50);
+      if (action != "kill") {
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive.Root()), std::filesystem::directory_iterator()), 1)
+            << "a temporary file was left behind";
+      }
+    }
+    EXPECT_GT(nth, 3) << "the sweep met too few file operations";
+    EXPECT_LT(nth, 60);
+#endif
+  }
+};
+
+TEST_F(ResetMonstersFaults, AFailureAtAnyStepLeavesTheOldFile) { Sweep("fail"); }
+TEST_F(ResetMonstersFaults, AKillAtAnyStepLeavesOldOrNewFile) { Sweep("kill"); }
+
+}  // namespace
