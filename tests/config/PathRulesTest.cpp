@@ -1,0 +1,38 @@
+// The path rules: piece lengths, and what a path may hold to stand in a batch command.
+#include "config/PathRules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+struct PathCase {
+  std::string path;
+  bool valid;
+};
+
+TEST(PathRules, PiecesOfAtMostEightCharacters) {
+  const PathCase cases[] = {
+      {"C:\\ABCDEFGH\\", true},   {"C:\\ABCDEFGHI\\", false}, {"C:\\ABCDEFGHI", false},
+      {"C:\\ABCDEFGH", true},     {"C:\\", true},             {"\\LORD\\", true},
+      {"LORD\\", true},           {"C:\\DOORS\\LORD\\", true}, {"", true},
+      {"ABCDEFGHI", false},       {"ABCDEFGHI\\LORD\\", false}, {"C:\\DOORS\\ABCDEFGHI\\X\\", false},
+      {"C:\\\\\\", true},
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(PathPiecesValid(c.path), c.valid);
+  }
+}
+
+TEST(PathRules, CharactersThatABatchCommandCannotTake) {
+  const PathCase cases[] = {
+      {"C:\\DOORS\\LORD\\", true}, {"C:\\LORD 2\\", false}, {"C:\\A&B\\", false}, {"C:\\A|B\\", false},
+      {"C:\\A<B\\", false},       {"C:\\A>B\\", false},    {"C:\\A^B\\", false}, {"C:\\A%B\\", false},
+      {"C:\\A\"B\\", false},      {"C:\\A\tB\\", false},   {std::string("C:\\A\x7F\\"), false},
+      {"C:\\A_B-1.X\\", true},    {"", true},
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(PathCharactersSafe(c.path), c.valid);
+  }
+}

@@ -1,0 +1,129 @@
+// FLUSHKO.CFG: its numbers, its reading and its writing.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "config/Settings.h"
+#include "support/Fixtures.h"
+
+struct NumberCase {
+  std::string text;
+  int16_t limit;
+  int16_t stored;
+};
+
+// Typed numbers: converted in 32 bits and held to -32768..limit, never wrapped.
+TEST(SettingNumbers, TypedTextBecomesTheStoredSetting) {
+  const NumberCase cases[] = {
+      {" 12", 99, 12},      {"12 ", 99, 0},         {"$1F", 99, 31},       {"-4", 99, -4},
+      {"abc", 99, 0},       {"", 99, 0},            {"150", 99, 99},       {"15", 10, 10},
+      {"10", 10, 10},       {"0", 10, 0},           {"99999", 99, 99},     {"-99999", 99, -32768},
+      {"65535", 99, 99},    {"2147483648", 10, 10}, {"-99999999999", 99, -32768}, {"+7", 99, 7},
+  };
+  for (const NumberCase& c : cases) {
+    SCOPED_TRACE("\"" + c.text + "\" limit " + std::to_string(c.limit));
+    EXPECT_EQ(SettingFromText(c.text, c.limit), c.stored);
+  }
+}
+
+TEST(SettingNumbers, StoredLinesKeepTheirValueWithinSixteenBits) {
+  EXPECT_EQ(StoredSettingFromText("150"), 150) << "no limit of the setup applies when reading";
+  EXPECT_EQ(StoredSettingFromText("40000"), 32767) << "not -25536 through the low 16 bits";
+  EXPECT_EQ(StoredSettingFromText("65541"), 32767) << "not 5 through the low 16 bits";
+  EXPECT_EQ(StoredSettingFromText("-99999"), -32768);
+  EXPECT_EQ(StoredSettingFromText("$1F"), 31);
+}
+
+using SettingsFile = ProgramTest;
+
+TEST_F(SettingsFile, SaveWritesTheFifthLineWithoutLineEnd) {
+  Settings = {"C:\\LORD\\", "D:\\GAMES\\FLUSHKO\\", 5, -4, 10};
+  SaveSettings();
+  EXPECT_EQ(drive.ReadFile("FLUSHKO.CFG"), "C:\\LORD\\\r\nD:\\GAMES\\FLUSHKO\\\r\n5\r\n-4\r\n10");
+}
+
+TEST_F(SettingsFile, LoadReadsBothFormsAlike) {
+  for (const char* bytes : {"C:\\LORD\\\r\nC:\\FL\\\r\n5\r\n6\r\n3\r\n", "C:\\LORD\\\r\nC:\\FL\\\r\n5\r\n6\r\n3"}) {
+    drive.WriteFile("FLUSHKO.CFG", bytes);
+    Settings = {};
+    LoadSettings();
+    EXPECT_EQ(Settings.LordPath, "C:\\LORD\\");
+    EXPECT_EQ(Settings.AddonPath, "C:\\FL\\");
+    EXPECT_EQ(Settings.FightsPerDay, 5);
+    EXPECT_EQ(Settings.RandomMessages, 6);
+    EXPECT_EQ(Settings.ChallengesPerDay, 3);
+  }
+}
+
+TEST_F(SettingsFile, MissingLinesReadAsEmptyAndZero) {
+  drive.WriteFile("FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FL\\\r\n");
+  Settings = {"X", "Y", 1, 2, 3};
+  LoadSettings();
+  EXPECT_EQ(Settings.LordPath, "C:\\LORD\\");
+  EXPECT_EQ(Settings.AddonPath, "C:\\FL\\");
+  EXPECT_EQ(Settings.FightsPerDay, 0);
+  EXPECT_EQ(Settings.RandomMessages, 0);
+  EXPECT_EQ(Settings.ChallengesPerDay, 0);
+}
+
+TEST_F(SettingsFile, HandEditedNumbersAreHeldNotWrapped) {
+  drive.WriteFile("FLUSHKO.CFG", "\r\n\r\n40000\r\n $1F\r\nabc");
+  LoadSettings();
+  EXPECT_EQ(Settings.FightsPerDay, 32767);
+  EXPECT_EQ(Settings.RandomMessages, 31);
+  EXPECT_EQ(Settings.ChallengesPerDay, 0);
+}
+
+TEST_F(SettingsFile, StartReadsOnlyThePaths) {
+  LoadSettingsPaths();
+  EXPECT_EQ(Settings.LordPath, "") << "no file: nothing changes";
+  drive.WriteFile("flushko.cfg", "C:\\LORD\\\r\nC:\\FL\\\r\n5\r\n6\r\n3");
+  LoadSettingsPaths();
+  EXPECT_EQ(Settings.LordPath, "C:\\LORD\\") << "found whatever the host spelling";
+  EXPECT_EQ(Settings.AddonPath, "C:\\FL\\");
+  EXPECT_EQ(Settings.FightsPerDay, 0);
+}
+
+// A save that fails or is killed at any of its file operations leaves the old FLUSHKO.CFG
+// or the new one, never a part of either.
+namespace {
+const std::string OldSettings = "C:\\OLD\\\r\nC:\\OLD\\FL\\\r\n1\r\n2\r\n3\r\n";
+const std::string NewSettings = "C:\\LORD\\\r\nD:\\GAMES\\FLUSHKO\\\r\n5\r\n6\r\n3";
+}  // namespace
+
+TEST(SettingsFileChild, SaveInTheGivenDirectory) {
+  SKIP_UNLESS_CHILD();
+  const char* directory = std::getenv("FLUSHCFG_TEST_DIRECTORY");
+  ASSERT_NE(directory, nullptr);
+  setenv("FLUSHKO_DRIVES", (std::string("C=") + directory).c_str(), 1);
+  ASSERT_EQ(chdir(directory), 0);
+  Settings = {"C:\\LORD\\", "D:\\GAMES\\FLUSHKO\\", 5, 6, 3};
+  SaveSettings();
+}
+
+#ifdef FLUSHCFG_FAILSHIM
+TEST_F(SettingsFile, AFailedSaveLeavesTheOldFile) {
+  for (const char* action : {"fail", "kill"}) {
+    int faultsHit = 0;
+    for (int nth = 1; nth < 40; ++nth) {
+      SCOPED_TRACE(std::string(action) + " at file operation " + std::to_string(nth));
+      drive.WriteFile("FLUSHKO.CFG", OldSettings);
+      const int status = RunTestInChild("SettingsFileChild.SaveInTheGivenDirectory",
+                                        {"LD_PRELOAD=" FLUSHCFG_FAILSHIM, "FAULT_OPS=all",
+                                         "FAULT_PATH=" + drive.Root().string(), "FAULT_NTH=" + std::to_string(nth),
+                                         std::string("FAULT_ACTION=") + action, "FAULT_ERRNO=ENOSPC",
+                                         "FLUSHCFG_TEST_DIRECTORY=" + drive.Root().string()});
+      const std::string bytes = drive.ReadFile("FLUSHKO.CFG");
+      if (status == 0) {
+        EXPECT_EQ(bytes, NewSettings);
+        break;
+      }
+      ++faultsHit;
+      EXPECT_TRUE(bytes == OldSettings || bytes == NewSettings) << "a half-written file: " << bytes;
+    }
+    EXPECT_GE(faultsHit, 3) << "the save passed too few file operations to test";
+  }
+}
+#endif

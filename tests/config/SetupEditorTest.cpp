@@ -1,0 +1,289 @@
+// The setup screen: its picture, its keys, each field's key rules, and leaving it.
+#include "config/SetupEditor.h"
+
+#include <array>
+#include <string>
+
+#include "config/Settings.h"
+#include "console/Console.h"
+#include "shell/MainMenu.h"
+#include "KeyScript.h"
+#include "support/Fixtures.h"
+
+namespace {
+
+using Cells = std::array<uint8_t, ScreenBytes>;
+
+class SetupEditor : public ProgramTest {
+ protected:
+  SetupEditor() {
+    Settings = {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 5, 6, 3};
+    MarkerRow = 5;
+    DrawSetupScreen();
+  }
+  Cells Snapshot() const {
+    Cells cells{};
+    ReadScreenCells(cells.data());
+    return cells;
+  }
+  // After a test stopped inside an open field: the background it left blue made black again.
+  void ClosePeek() {
+    SetBackground(Black);
+    DrawSetupScreen();
+  }
+  // Runs one field with these keys; all of them must be used.
+  void Edit(int item, const std::string& keys) {
+    TypeKeys(console, keys);
+    EditSetupField(item);
+    EXPECT_EQ(console.KeysLeft(), 0u);
+  }
+};
+
+}  // namespace
+
+TEST_F(SetupEditor, ScreenPicture) {
+  const std::string expected[] = {
+      "",
+      "",
+      "  Setting up the Flushko",
+      "",
+      "\xFE [1] Path to LORD         : C:\\LORD\\",
+      "  [2] Path to the Flushko  : C:\\LORD\\FLUSHKO\\",
+      "  [3] Fights Per Day       : 5",
+      "  [4] Random Messages      : 6",
+      "  [5] Challenges Per Day   : 3",
+      "",
+      "  [Q]uit",
+      "",
+  };
+  for (int row = 1; row <= 12; ++row) EXPECT_EQ(console.RowTrimmed(row), expected[row - 1]) << "row " << row;
+  EXPECT_EQ(console.Foreground(3, 3), White);
+  EXPECT_EQ(console.Foreground(1, 5), Green) << "the marker";
+  EXPECT_EQ(console.Foreground(3, 5), Green);
+  EXPECT_EQ(console.Foreground(4, 5), Magenta);
+  EXPECT_EQ(console.Foreground(30, 5), LightGreen) << "values begin at column 30";
+  EXPECT_EQ(console.Foreground(30, 9), LightGreen);
+  EXPECT_EQ(console.Foreground(4, 11), Magenta);
+  EXPECT_EQ(console.Background(30, 5), Black);
+}
+
+struct FieldKeysCase {
+  const char* name;
+  int item;
+  std::string keys;
+};
+
+TEST_F(SetupEditor, FieldKeys) {
+  const FieldKeysCase cases[] = {
+      {"the first digit replaces the value", 3, "42\r"},
+      {"End first edits in place", 3, Extended(ScanEnd) + "0\r"},
+      {"Home first inserts in front", 4, Extended(ScanHome) + "1\r"},
+      {"Backspace first edits in place", 5, Extended(ScanEnd) + "\b7\r"},
+      {"letters cannot be typed into a number", 3, "x9\r"},
+      {"the first path character replaces the path", 1, "d:\\games\\\r"},
+      {"End then typing adds to the path", 2, Extended(ScanEnd) + "x\\\r"},
+      {"Del in place", 2, Extended(ScanDelete) + "D\r"},
+      {"right stops at 4, typing goes on", 3, Repeat(Extended(ScanRight), 9) + "1\r"},
+      {"typing goes on past the number field", 3, "12345\r"},
+  };
+  const SettingsRecord expected[] = {
+      {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 42, 6, 3},
+      {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 50, 6, 3},
+      {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 5, 16, 3},
+      {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 5, 6, 7},
+      {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 9, 6, 3},
+      {"D:\\GAMES\\", "C:\\LORD\\FLUSHKO\\", 5, 6, 3},
+      {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\X\\", 5, 6, 3},
+      {"C:\\LORD\\", "D:\\LORD\\FLUSHKO\\", 5, 6, 3},
+      {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 51, 6, 3},
+      {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 99, 6, 3},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    Settings = {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 5, 6, 3};
+    DrawSetupScreen();
+    Edit(cases[i].item, cases[i].keys);
+    EXPECT_EQ(Settings.LordPath, expected[i].LordPath);
+    EXPECT_EQ(Settings.AddonPath, expected[i].AddonPath);
+    EXPECT_EQ(Settings.FightsPerDay, expected[i].FightsPerDay);
+    EXPECT_EQ(Settings.RandomMessages, expected[i].RandomMessages);
+    EXPECT_EQ(Settings.ChallengesPerDay, expected[i].ChallengesPerDay);
+    EXPECT_EQ(console.Background(30, 5 + cases[i].item - 1), Black) << "the screen is drawn anew";
+    EXPECT_FALSE(CurrentScreen().cursorVisible);
+  }
+}
+
+TEST_F(SetupEditor, NumberLimits) {
+  struct { int item; const char* typed; int16_t stored; } cases[] = {
+      {3, "150\r", 99}, {5, "15\r", 10}, {3, "0\r", 0}, {4, "99999\r", 99}, {5, "10\r", 10}, {4, "0099\r", 99},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Edit(c.item, c.typed);
+    const int16_t values[] = {Settings.FightsPerDay, Settings.RandomMessages, Settings.ChallengesPerDay};
+    EXPECT_EQ(values[c.item - 3], c.stored);
+    EXPECT_EQ(console.RowTrimmed(5 + c.item - 1).substr(29), std::to_string(c.stored));
+  }
+}
+
+TEST_F(SetupEditor, OpenFieldShowsTheValueWhiteOnBlue) {
+  TypeKeys(console, Extended(ScanRight) + Extended(ScanRight));
+  EXPECT_THROW(EditSetupField(2), OutOfKeys);
+  EXPECT_EQ(console.Row(6).substr(29, 33), "C:\\LORD\\FLUSHKO\\" + std::string(17, ' '));
+  for (int column = 30; column <= 62; ++column) EXPECT_EQ(console.Background(column, 6), Blue) << column;
+  EXPECT_EQ(console.Background(63, 6), Black);
+  EXPECT_EQ(console.Foreground(30, 6), White);
+  EXPECT_EQ(CursorColumn(), 32);
+  EXPECT_TRUE(CurrentScreen().cursorVisible);
+}
+
+TEST_F(SetupEditor, RightStopsAtTheFieldsEnd) {
+  TypeKeys(console, Repeat(Extended(ScanRight), 40));
+  EXPECT_THROW(EditSetupField(1), OutOfKeys);
+  EXPECT_EQ(CursorColumn(), 62) << "position 33";
+  ClosePeek();
+  TypeKeys(console, Repeat(Extended(ScanRight), 9));
+  EXPECT_THROW(EditSetupField(4), OutOfKeys);
+  EXPECT_EQ(CursorColumn(), 33) << "position 4";
+  EXPECT_EQ(console.Row(8).substr(29, 5), "6    ");
+  EXPECT_EQ(console.Background(33, 8), Blue);
+  EXPECT_EQ(console.Background(34, 8), Black);
+}
+
+TEST_F(SetupEditor, PathLongerThanItsFieldIsKeptWhole) {
+  const std::string longPath = "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\";
+  Edit(1, longPath + "\r");
+  EXPECT_EQ(Settings.LordPath, longPath);
+}
+
+TEST_F(SetupEditor, EscLeavesEveryCellAsBefore) {
+  for (int item = 1; item <= 5; ++item) {
+    SCOPED_TRACE(item);
+    const SettingsRecord before = Settings;
+    const Cells cells = Snapshot();
+    const int column = CursorColumn(), row = CursorRow();
+    Edit(item, "9\\" + Extended(ScanLeft) + "\x1b");
+    EXPECT_EQ(Snapshot(), cells);
+    EXPECT_EQ(CursorColumn(), column);
+    EXPECT_EQ(CursorRow(), row);
+    EXPECT_EQ(Settings.LordPath, before.LordPath);
+    EXPECT_EQ(Settings.AddonPath, before.AddonPath);
+    EXPECT_EQ(Settings.FightsPerDay, before.FightsPerDay);
+    EXPECT_EQ(Settings.RandomMessages, before.RandomMessages);
+    EXPECT_EQ(Settings.ChallengesPerDay, before.ChallengesPerDay);
+    EXPECT_EQ(CurrentScreen().attribute >> 4, Black);
+    EXPECT_FALSE(CurrentScreen().cursorVisible);
+  }
+}
+
+// Enter on an empty text opens the field again with the old value (items 4 and 5 as item 3).
+TEST_F(SetupEditor, EnterOnEmptyTextReopensTheField) {
+  for (int item = 1; item <= 5; ++item) {
+    SCOPED_TRACE(item);
+    Settings = {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 5, 6, 3};
+    DrawSetupScreen();
+    const std::string emptied = Extended(ScanEnd) + Repeat("\b", 20) + "\r";
+    TypeKeys(console, emptied);
+    EXPECT_THROW(EditSetupField(item), OutOfKeys);
+    const int row = 4 + item;
+    const std::string shownValues[] = {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", "5", "6", "3"};
+    const std::string& shown = shownValues[item - 1];
+    EXPECT_EQ(console.Row(row).substr(29, shown.size()), shown) << "the old value shows again";
+    EXPECT_EQ(console.Background(30, row), Blue);
+    EXPECT_EQ(CursorColumn(), 30);
+    // Esc now still restores the screen from before the field first opened.
+    ClosePeek();
+    const Cells cells = Snapshot();
+    Edit(item, emptied + "\x1b");
+    EXPECT_EQ(Snapshot(), cells);
+  }
+  Edit(4, Extended(ScanDelete) + "\r" + "8\r");
+  EXPECT_EQ(Settings.RandomMessages, 8);
+}
+
+TEST_F(SetupEditor, MissingTrailingBackslashIsAdded) {
+  TypeKeys(console, "c:\\doors\\lord\r");
+  EXPECT_THROW(EditSetupField(1), OutOfKeys);
+  EXPECT_EQ(console.RowTrimmed(13), "  Dammit, now I have to do all the work, you lazy bastard.");
+  EXPECT_EQ(console.RowTrimmed(14), "  (you didn't put the trailing slash!)");
+  EXPECT_EQ(console.RowTrimmed(16), "<MORE>");
+  DrawSetupScreen();
+  Edit(1, "c:\\doors\\lord\r ");
+  EXPECT_EQ(Settings.LordPath, "C:\\DOORS\\LORD\\");
+  EXPECT_EQ(console.RowTrimmed(5), "\xFE [1] Path to LORD         : C:\\DOORS\\LORD\\");
+  EXPECT_EQ(console.RowTrimmed(13), "");
+}
+
+TEST_F(SetupEditor, InvalidPathKeepsTheOldOne) {
+  TypeKeys(console, "c:\\abcdefghi\\\r");
+  EXPECT_THROW(EditSetupField(2), OutOfKeys);
+  EXPECT_EQ(console.RowTrimmed(13), "  Invalid directory.");
+  EXPECT_EQ(console.Foreground(3, 13), LightGreen);
+  EXPECT_EQ(console.RowTrimmed(14), "  Try again.");
+  EXPECT_EQ(console.Foreground(3, 14), Green);
+  EXPECT_EQ(console.RowTrimmed(16), "<MORE>");
+
+  struct { std::string stored; std::string keys; } cases[] = {
+      {"C:\\LORD\\FLUSHKO\\", "c:\\abcdefghi\\\r "},
+      {"C:\\LORD\\FLUSHKO\\", "c:\\abcdefghi\r "},
+      {"C:\\MY LORD\\", "\r "},      // a blank from a hand-edited file, checked again on Enter
+      {"C:\\LORD&X\\", "\r "},       // a batch special from a hand-edited file
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored + " " + c.keys);
+    Settings.AddonPath = c.stored;
+    DrawSetupScreen();
+    Edit(2, c.keys);
+    EXPECT_EQ(Settings.AddonPath, c.stored);
+    EXPECT_EQ(console.RowTrimmed(13), "");
+  }
+}
+
+TEST_F(SetupEditor, RunWithoutFileDoesTheFirstTimeDialogueThenTheScreen) {
+  drive.ChangeTo("DOORS");
+  MarkerRow = 11;
+  TypeKeys(console, "\r\r\r\r\r");
+  EXPECT_THROW(RunSetupEditor(), OutOfKeys);
+  EXPECT_EQ(drive.ReadFile("DOORS/FLUSHKO.CFG"), "C:\\DOORS\\\r\nC:\\DOORS\\\r\n5\r\n6\r\n3\r\n");
+  EXPECT_EQ(console.RowTrimmed(3), "  Setting up the Flushko");
+  EXPECT_EQ(console.RowTrimmed(5), "\xFE [1] Path to LORD         : C:\\DOORS\\");
+  EXPECT_EQ(console.RowTrimmed(9), "  [5] Challenges Per Day   : 3");
+  EXPECT_EQ(MarkerRow, 5);
+}
+
+TEST_F(SetupEditor, LeavingWritesTheFileAndPutsTheMainMenuBack) {
+  for (const char* leave : {"q", "\x1b"}) {
+    SCOPED_TRACE(leave);
+    drive.WriteFile("FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FL\\\r\n150\r\n6\r\n3\r\n");
+    MarkerRow = 12;
+    TypeKeys(console, leave);
+    RunSetupEditor();
+    EXPECT_EQ(drive.ReadFile("FLUSHKO.CFG"), "C:\\LORD\\\r\nC:\\FL\\\r\n150\r\n6\r\n3") << "written though nothing changed";
+    EXPECT_EQ(MarkerRow, 12);
+    EXPECT_EQ(console.RowTrimmed(9), "  [S]etup the Flushko (do this FIRST!)");
+    EXPECT_EQ(console.RowTrimmed(12), "\xFE [P]layer Editor (for the Flushko)");
+    EXPECT_EQ(console.RowTrimmed(5).substr(0, 1), " ") << "no setup marker left over";
+  }
+}
+
+TEST_F(SetupEditor, MarkerKeysChooseTheField) {
+  drive.WriteFile("FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FL\\\r\n5\r\n6\r\n3\r\n");
+  std::string keys = Extended(ScanDown) + Extended(ScanDown) + "\r" + "7\r";  // row 7: item 3
+  keys += Extended(ScanUp) + Extended(ScanUp) + Extended(ScanUp) + "\r" + "4\r";  // wraps to row 9: item 5
+  keys += "4" "2\r";                                                            // a digit opens its item
+  keys += "xz" "q";
+  TypeKeys(console, keys);
+  RunSetupEditor();
+  EXPECT_EQ(drive.ReadFile("FLUSHKO.CFG"), "C:\\LORD\\\r\nC:\\FL\\\r\n7\r\n2\r\n4");
+  EXPECT_EQ(console.KeysLeft(), 0u);
+}
+
+TEST_F(SetupEditor, ADigitDoesNotMoveTheMarker) {
+  drive.WriteFile("FLUSHKO.CFG", "\r\n\r\n5\r\n6\r\n3");
+  TypeKeys(console, "38\r");
+  TypeKeys(console, "x");  // dropped: the screen stays
+  EXPECT_THROW(RunSetupEditor(), OutOfKeys);
+  EXPECT_EQ(console.RowTrimmed(7), "  [3] Fights Per Day       : 8");
+  EXPECT_EQ(console.Row(5)[0], '\xFE');
+  EXPECT_EQ(MarkerRow, 5);
+}
