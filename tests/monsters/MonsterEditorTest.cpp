@@ -1,0 +1,471 @@
+// M on the main menu: the screen, the navigation by level and monster, the field editors and
+// what they write to BENEMY.DAT.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "console/Console.h"
+#include "console/ScreenSave.h"
+#include "monsters/DefaultMonsters.h"
+#include "monsters/MonsterEditor.h"
+#include "monsters/MonsterTestData.h"
+#include "shell/MainMenu.h"
+#include "support/Fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The same characters, and the same colours wherever a character shows. Blank cells may
+// differ in foreground: a cleared screen takes the colour last in force.
+bool SamePicture(const Screen& a, const Screen& b) {
+  for (int row = 1; row <= ScreenRows; ++row)
+    for (int column = 1; column <= ScreenColumns; ++column) {
+      if (a.CharAt(column, row) != b.CharAt(column, row)) return false;
+      if (a.CharAt(column, row) != ' ' && a.AttributeAt(column, row) != b.AttributeAt(column, row)) return false;
+    }
+  return true;
+}
+
+class MonsterEditorTest : public ProgramTest {
+ protected:
+  MonsterEditorTest() { HideCursor(); }  // as the main menu leaves it
+
+  // Types a script in which {Name} stands for a key: {Enter}, {Esc}, {Bs}, or one without a
+  // character: {Up}, {Down}, {Left}, {Right}, {Home}, {End}, {Del}, {F1}.
+  void Keys(std::string_view script) {
+    static const std::map<std::string, KeyEvent> named = {
+        {"Enter", {KeyEnter, 0}},  {"Esc", {KeyEsc, 0}},      {"Bs", {KeyBackspace, 0}}, {"Up", {0, ScanUp}},
+        {"Down", {0, ScanDown}},   {"Left", {0, ScanLeft}},   {"Right", {0, ScanRight}}, {"Home", {0, ScanHome}},
+        {"End", {0, ScanEnd}},     {"Del", {0, ScanDelete}},  {"F1", {0, ScanF1}},
+    };
+    for (size_t i = 0; i < script.size(); ++i) {
+      if (script[i] != '{') {
+        console.Press(static_cast<uint8_t>(script[i]));
+        continue;
+      }
+      const size_t end = script.find('}', i);
+      const KeyEvent key = named.at(std::string(script.substr(i + 1, end - i - 1)));
+      if (key.character == 0) console.PressExtended(key.scanCode);
+      else console.Press(key.character);
+      i = end;
+    }
+  }
+
+  // Runs the editor until the script runs out: the screen stays as the last key left it.
+  void RunUntilKeysRunOut(std::string_view script) {
+    Keys(script);
+    EXPECT_THROW(MonsterEditor(), OutOfKeys);
+  }
+
+  void RunAndQuit(std::string_view script) {
+    Keys(script);
+    console.Press('q');
+    MonsterEditor();
+    EXPECT_EQ(console.KeysLeft(), 0u);
+  }
+
+  // An old modification time, so that any write to the file shows.
+  void AgeTheFile() { fs::last_write_time(drive.Path("BENEMY.DAT"), fs::file_time_type{}); }
+  bool FileWasWritten() { return fs::last_write_time(drive.Path("BENEMY.DAT")) != fs::file_time_type{}; }
+
+  MonsterRecord RecordOnDisk(int record) { return DecodedMonster(MonsterAt(drive.ReadFile("BENEMY.DAT"), record)); }
+};
+
+// ---- The screen ------------------------------------------------------------------------
+
+TEST_F(MonsterEditorTest, ShowsLevelOneMonsterOneOfAFreshFile) {
+  drive.WriteFile("BENEMY.DAT", DefaultMonsterFileContents());
+  RunUntilKeysRunOut("");
+  const std::vector<std::string> picture = {
+      "",
+      "",
+      "  Editing Level 1 Monsters",
+      "",
+      "  Monster 1 of 11",
+      "",
+      "  [N]ame    : Small Toilet",
+      "  [S]trength: 6",
+      "  [G]old    : 56",
+      "  [W]eapon  : Toilet Water",
+      "  [E]xp Pts : 2",
+      "  [H]it Pts : 9",
+      "  [D]eath   : You laugh at the toilet's futile attempts.",
+      "",
+      "  [[] Previous Level    []] Next Level",
+      "  [-] Previous Monster  [+] Next Monster",
+      "",
+      "  [Esc] to Quit",
+  };
+  for (int row = 1; row <= 25; ++row) {
+    const std::string expected = row <= 18 ? picture[static_cast<size_t>(row - 1)] : "";
+    EXPECT_EQ(console.RowTrimmed(row), expected) << "row " << row;
+  }
+  EXPECT_EQ(console.Foreground(3, 3), Green);
+  EXPECT_EQ(console.Foreground(17, 3), LightGreen);
+  EXPECT_EQ(console.Foreground(11, 5), LightGreen);
+  EXPECT_EQ(console.Foreground(13, 5), Green);
+  EXPECT_EQ(console.Foreground(16, 5), LightGreen);
+  EXPECT_EQ(console.Foreground(3, 7), Green);
+  EXPECT_EQ(console.Foreground(4, 7), Magenta);
+  EXPECT_EQ(console.Foreground(15, 7), LightGreen);
+  EXPECT_EQ(console.Foreground(15, 13), LightGreen);
+  EXPECT_EQ(console.Foreground(4, 18), Magenta);
+  EXPECT_EQ(console.Background(15, 7), Black);
+  EXPECT_FALSE(CurrentScreen().cursorVisible);
+}
+
+TEST_F(MonsterEditorTest, TextsAreShownRawAndALongMessageWrapsAndPushesTheRowsDown) {
+  drive.WriteFile("BENEMY.DAT", EncodedMonster(Monster("`4Red", -5, 0, "Axe", 0, 1, std::string(70, 'm') + "0123456789")));
+  RunUntilKeysRunOut("");
+  EXPECT_EQ(console.RowTrimmed(7), "  [N]ame    : `4Red");
+  EXPECT_EQ(console.Foreground(17, 7), LightGreen);
+  EXPECT_EQ(console.RowTrimmed(8), "  [S]trength: -5");
+  EXPECT_EQ(console.RowTrimmed(13), "  [D]eath   : " + std::string(66, 'm'));
+  EXPECT_EQ(console.RowTrimmed(14), "mmmm0123456789");
+  EXPECT_EQ(console.RowTrimmed(16), "  [[] Previous Level    []] Next Level");
+  EXPECT_EQ(console.RowTrimmed(19), "  [Esc] to Quit");
+}
+
+// ---- Navigation --------------------------------------------------------------------------
+
+struct Step {
+  int records;  // in the file
+  const char* keys;
+  int level, number, record;
+};
+
+TEST_F(MonsterEditorTest, KeysStepThroughMonstersAndLevels) {
+  const Step steps[] = {
+      // A complete file.
+      {131, "", 1, 1, 0},
+      {131, "+", 1, 2, 1},
+      {131, "++-", 1, 2, 1},
+      {131, "]-", 1, 11, 10},
+      {131, "]", 2, 1, 11},
+      {131, "]]+++]", 4, 1, 33},
+      {131, "]]]]]]]]]]++++++++++", 11, 11, 120},
+      {131, "]]]]]]]]]]+++++++++++", 12, 1, 121},
+      {131, "[+++++++++", 12, 10, 130},
+      {131, "[++++++++++", 1, 1, 0},
+      {131, "-", 12, 10, 130},
+      {131, "--", 12, 9, 129},
+      {131, "-+", 1, 1, 0},
+      {131, "[", 12, 1, 121},
+      {131, "[-", 11, 11, 120},
+      {131, "[[", 11, 1, 110},
+      {131, "[]", 1, 1, 0},
+      {131, "+]", 2, 1, 11},
+      // Cursor keys stand for ] [ - +; other keys without a character only redraw.
+      {131, "{Up}", 2, 1, 11},
+      {131, "{Down}", 12, 1, 121},
+      {131, "{Left}", 12, 10, 130},
+      {131, "{Right}", 1, 2, 1},
+      {131, "+{Home}{End}{F1}{Del}", 1, 2, 1},
+      // Keys outside the command set do nothing; lower-case letters count as capitals.
+      {131, "+x1 =", 1, 2, 1},
+      // A file longer than 131 records: the records behind 130 are never shown.
+      {140, "-", 12, 10, 130},
+      {140, "-+", 1, 1, 0},
+      // A file of 100 records: positions past its end show record 0, positions before it the
+      // last record; the level and monster numbers stay as counted.
+      {100, "[", 12, 1, 0},
+      {100, "[-", 11, 11, 99},
+      {100, "-", 12, 10, 0},
+      {100, "--", 12, 9, 99},
+      {100, "]]]]]]]]]", 10, 1, 99},
+      {100, "]]]]]]]]]+", 10, 2, 0},
+      {100, "]]]]]]]]]++", 10, 3, 1},
+      {100, "]]]]]]]]]+{Left}", 10, 1, 99},
+      // Counted to monster 11 at a position past the end: record 0 is shown as monster 1.
+      {120, "[[++++++++++", 11, 1, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::to_string(step.records) + " records, keys \"" + step.keys + "\"");
+    drive.WriteFile("BENEMY.DAT", NumberedMonsterFile(step.records));
+    RunUntilKeysRunOut(step.keys);
+    EXPECT_EQ(console.RowTrimmed(3), "  Editing Level " + std::to_string(step.level) + " Monsters");
+    EXPECT_EQ(console.RowTrimmed(5), "  Monster " + std::to_string(step.number) + " of " + (step.level == 12 ? "10" : "11"));
+    EXPECT_EQ(console.RowTrimmed(7), "  [N]ame    : Monster " + std::to_string(step.record));
+  }
+}
+
+TEST_F(MonsterEditorTest, LeavingDrawsTheMainMenuWithTheMarkerWhereItWas) {
+  drive.WriteFile("BENEMY.DAT", DefaultMonsterFileContents());
+  MarkerRow = 13;
+  DrawMainMenu();
+  DrawSelectionMarker();
+  const Screen menu = CurrentScreen();
+  for (const char* keys : {"q", "]]+{Esc}"}) {
+    SCOPED_TRACE(keys);
+    Keys(keys);
+    MonsterEditor();
+    EXPECT_TRUE(SamePicture(CurrentScreen(), menu));
+    EXPECT_EQ(console.Row(13)[0], '\xFE');
+    EXPECT_EQ(console.Foreground(1, 13), Green);
+  }
+  EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), DefaultMonsterFileContents());
+}
+
+// Without a file, and with an empty one, the operator is sent to the reset.
+TEST_F(MonsterEditorTest, NoMonstersPointsToTheReset) {
+  for (const bool emptyFile : {false, true}) {
+    SCOPED_TRACE(emptyFile ? "empty file" : "no file");
+    if (emptyFile) drive.WriteFile("BENEMY.DAT", "");
+    DrawMainMenu();
+    DrawSelectionMarker();
+    EXPECT_THROW(MonsterEditor(), OutOfKeys);
+    EXPECT_EQ(console.RowTrimmed(19), "  No monsters found!  Please use the Reset Monster Data Files option");
+    EXPECT_EQ(console.RowTrimmed(20), "  to restore the file.");
+    EXPECT_EQ(console.RowTrimmed(21), "");
+    EXPECT_EQ(console.RowTrimmed(22), "<MORE>");
+    EXPECT_EQ(console.Foreground(3, 19), LightGreen);
+    EXPECT_EQ(console.Foreground(23, 19), Green);
+    console.Press(' ');
+    ResetProgramState();
+    DrawMainMenu();
+    DrawSelectionMarker();
+    const Screen menu = CurrentScreen();
+    MonsterEditor();
+    EXPECT_TRUE(CurrentScreen().cells == menu.cells);  // restored whole
+    EXPECT_EQ(CurrentScreen().cursorRow, menu.cursorRow);
+    EXPECT_EQ(CurrentScreen().cursorColumn, menu.cursorColumn);
+    EXPECT_EQ(drive.Exists("BENEMY.DAT"), emptyFile);
+    if (emptyFile) {
+      EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), "");
+    }
+  }
+}
+
+// ---- The six fields --------------------------------------------------------------------
+
+const MonsterRecord Ogre = Monster("Ogre", 12, 653834, "Big Stick", 77, 30, "Thud.");
+
+struct FieldCase {
+  const char* keys;  // after the field's command key
+  int32_t MonsterRecord::*number;
+  std::string MonsterRecord::*text;
+  const char* stored;  // the field afterwards, as text
+};
+
+TEST_F(MonsterEditorTest, FieldKeyRules) {
+  const FieldCase cases[] = {
+      // The first character typed replaces the whole value; a movement key first keeps it.
+      {"NTroll{Enter}", nullptr, &MonsterRecord::Name, "Troll"},
+      {"ntroll{Enter}", nullptr, &MonsterRecord::Name, "troll"},
+      {"N{Right}x{Enter}", nullptr, &MonsterRecord::Name, "Oxgre"},
+      {"N{End}s{Enter}", nullptr, &MonsterRecord::Name, "Ogres"},
+      {"N{End}{Bs}{Enter}", nullptr, &MonsterRecord::Name, "Ogr"},
+      {"N{Del}{Enter}", nullptr, &MonsterRecord::Name, "gre"},
+      {"N{End}{Home}{Del}{Right}{Del}{Enter}", nullptr, &MonsterRecord::Name, "ge"},
+      {"N{Right}{Right}{Right}{Right}{Right}{Right}!{Enter}", nullptr, &MonsterRecord::Name, "Ogre"},
+      {"N{End}{Right}{Right}z{Enter}", nullptr, &MonsterRecord::Name, "Ogrez"},
+      {"N{Left}{Left}A{Enter}", nullptr, &MonsterRecord::Name, "AOgre"},
+      // Only blanks and letters in Name and Weapon, and no more than 30 typed.
+      {"NBig 0Bad-Ogre!{Enter}", nullptr, &MonsterRecord::Name, "Big BadOgre"},
+      {"Nabcdefghijklmnopqrstuvwxyzabcdefghij{Enter}", nullptr, &MonsterRecord::Name, "abcdefghijklmnopqrstuvwxyzabcd"},
+      {"WSharp Spoon{Enter}", nullptr, &MonsterRecord::Weapon, "Sharp Spoon"},
+      {"W{End}{Bs}{Bs}{Bs}{Bs}{Bs}{Bs}{Bs}{Bs}{Bs}{Bs}{Enter}", nullptr, &MonsterRecord::Weapon, "Big Stick"},
+      // Digits only, at any position and any number of them; the value as a signed 32-bit
+      // number, 0 outside its range.
+      {"S1000000{Enter}", &MonsterRecord::Strength, nullptr, "1000000"},
+      {"S-5{Enter}", &MonsterRecord::Strength, nullptr, "5"},
+      {"S{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}9{Enter}", &MonsterRecord::Strength, nullptr, "129"},
+      {"G{Enter}", &MonsterRecord::Gold, nullptr, "653834"},
+      {"G{Home}9{Enter}", &MonsterRecord::Gold, nullptr, "9653834"},
+      {"E12345678901{Enter}", &MonsterRecord::ExperiencePoints, nullptr, "0"},
+      {"E2147483647{Enter}", &MonsterRecord::ExperiencePoints, nullptr, "2147483647"},
+      {"E2147483648{Enter}", &MonsterRecord::ExperiencePoints, nullptr, "0"},
+      {"E00042{Enter}", &MonsterRecord::ExperiencePoints, nullptr, "42"},
+      {"H{End}{Bs}{Bs}{Enter}", &MonsterRecord::HitPoints, nullptr, "30"},
+      {"H{End}{Bs}5{Enter}", &MonsterRecord::HitPoints, nullptr, "35"},
+      {"H99{Esc}", &MonsterRecord::HitPoints, nullptr, "30"},
+  };
+  for (const FieldCase& c : cases) {
+    SCOPED_TRACE(c.keys);
+    drive.WriteFile("BENEMY.DAT", EncodedMonster(Ogre) + EncodedMonster(Monster("Imp", 1, 2, "Fork", 3, 4, "Pop.")));
+    RunAndQuit(c.keys);
+    const MonsterRecord after = RecordOnDisk(0);
+    EXPECT_EQ(c.number ? std::to_string(after.*c.number) : after.*c.text, c.stored);
+    EXPECT_EQ(MonsterAt(drive.ReadFile("BENEMY.DAT"), 1), EncodedMonster(Monster("Imp", 1, 2, "Fork", 3, 4, "Pop.")));
+  }
+}
+
+TEST_F(MonsterEditorTest, LongTextsKeepWhatLiesPastTheTypingLimit) {
+  const std::string forty = "Abcdefghijklmnopqrstuvwxyz" + std::string(14, 'Q');
+  const std::string sixty(60, 'L');
+  const struct {
+    std::string name;
+    const char* keys;
+    std::string stored;
+  } cases[] = {
+      {forty, "N{End}{Bs}{Enter}", forty.substr(0, 39)},
+      {forty, "N{Home}{Del}{Enter}", forty.substr(1)},
+      {forty, "N{End}x{Enter}", forty},  // position 41 is past the typing limit
+      // An insertion into a full text cuts it back to 60 at its end.
+      {sixty, "N{Right}Z{Enter}", "L" + std::string("Z") + std::string(58, 'L')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    drive.WriteFile("BENEMY.DAT", EncodedMonster(Monster(c.name, 1, 1, "Fist", 1, 1, "Gone.")));
+    RunAndQuit(c.keys);
+    EXPECT_EQ(RecordOnDisk(0).Name, c.stored);
+  }
+}
+
+// Esc, or a field emptied with Backspace, writes nothing; Enter on an unchanged field writes
+// the same bytes again.
+TEST_F(MonsterEditorTest, WhatIsWrittenOnClosingAField) {
+  const struct {
+    const char* keys;
+    bool written;
+  } cases[] = {
+      {"NTroll{Esc}", false}, {"S{End}{Bs}{Bs}{Enter}", false}, {"G{Esc}", false},
+      {"D{Esc}", false},      {"WAxe{Bs}{Bs}{Bs}{Enter}", false},
+      {"G{Enter}", true},     {"N{Enter}", true},      {"D{Enter}", true},
+  };
+  // Marker bytes behind every text, which an edit must write back as they were read.
+  std::string record = EncodedMonster(Ogre);
+  for (int i = 5; i < 61; ++i) record[static_cast<size_t>(i)] = 'n';
+  for (int i = 79; i < 130; ++i) record[static_cast<size_t>(i)] = 'w';
+  for (int i = 144; i < 239; ++i) record[static_cast<size_t>(i)] = 'd';
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    drive.WriteFile("BENEMY.DAT", record);
+    AgeTheFile();
+    RunAndQuit(c.keys);
+    EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), record);
+    EXPECT_EQ(FileWasWritten(), c.written);
+  }
+  drive.WriteFile("BENEMY.DAT", record);
+  RunAndQuit("S99{Enter}");
+  std::string expected = record;
+  expected.replace(61, 4, std::string("\x63\0\0\0", 4));
+  EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), expected);
+}
+
+TEST_F(MonsterEditorTest, EachChangeIsWrittenToTheRecordShownAtOnce) {
+  drive.WriteFile("BENEMY.DAT", DefaultMonsterFileContents());
+  RunUntilKeysRunOut("]]+WSpatula{Enter}");
+  const std::string bytes = drive.ReadFile("BENEMY.DAT");
+  std::string expected = DefaultMonsterFileContents();
+  MonsterRecord toothbrush = DecodedMonster(MonsterAt(expected, 23));
+  toothbrush.Weapon = "Spatula";
+  expected.replace(23 * 239, 239, EncodedMonster(toothbrush));
+  EXPECT_EQ(bytes, expected);
+  EXPECT_EQ(console.RowTrimmed(10), "  [W]eapon  : Spatula");  // read back from the file
+  EXPECT_EQ(console.RowTrimmed(5), "  Monster 2 of 11");
+}
+
+// Each field opens with its own blank width in blue; Gold redraws narrower than it opens, so
+// a digit past the seventh stays visible after a Backspace.
+TEST_F(MonsterEditorTest, FieldsOpenAndRedrawInTheirBlueCells) {
+  const struct {
+    const char* keys;
+    int row;
+    int lastBlueColumn;
+    std::string shown;  // the row's text after the keys
+  } cases[] = {
+      {"N", 7, 44, "  [N]ame    : Ogre"},
+      {"S", 8, 21, "  [S]trength: 12"},
+      {"G", 9, 24, "  [G]old    : 653834"},
+      {"W", 10, 44, "  [W]eapon  : Big Stick"},
+      {"E", 11, 24, "  [E]xp Pts : 77"},
+      {"H", 12, 21, "  [H]it Pts : 30"},
+      {"G5", 9, 24, "  [G]old    : 5"},
+      {"S5", 8, 21, "  [S]trength: 5"},
+      {"G12345678{Bs}", 9, 24, "  [G]old    : 12345678"},
+      {"S12345678{Bs}", 8, 22, "  [S]trength: 12345678"},
+      {"E12345678{Bs}", 11, 24, "  [E]xp Pts : 1234567"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    drive.WriteFile("BENEMY.DAT", EncodedMonster(Ogre));
+    RunUntilKeysRunOut(c.keys);
+    EXPECT_EQ(console.RowTrimmed(c.row), c.shown);
+    for (int column = 15; column <= c.lastBlueColumn; ++column) EXPECT_EQ(console.Background(column, c.row), Blue) << column;
+    EXPECT_EQ(console.Background(c.lastBlueColumn + 1, c.row), Black);
+    EXPECT_EQ(console.Foreground(15, c.row), White);
+    EXPECT_TRUE(CurrentScreen().cursorVisible);
+    EXPECT_EQ(CurrentScreen().cursorRow, c.row);
+    // Closed, the field goes back to black and the cursor is hidden.
+    drive.WriteFile("BENEMY.DAT", EncodedMonster(Ogre));
+    RunUntilKeysRunOut(std::string(c.keys) + "{Esc}");
+    EXPECT_EQ(console.Background(15, c.row), Black);
+    EXPECT_FALSE(CurrentScreen().cursorVisible);
+  }
+}
+
+// ---- The death message -----------------------------------------------------------------
+
+TEST_F(MonsterEditorTest, DeathMessageEchoesAndEditsOnItsPromptLine) {
+  drive.WriteFile("BENEMY.DAT", EncodedMonster(Ogre));
+  RunUntilKeysRunOut("D");
+  EXPECT_EQ(console.RowTrimmed(19), "");
+  EXPECT_EQ(console.RowTrimmed(20), "  Enter phrase (ENTER=No change)");
+  EXPECT_EQ(console.RowTrimmed(21), "  :Thud.");
+  EXPECT_EQ(console.Foreground(3, 21), Green);
+  EXPECT_EQ(console.Foreground(4, 21), White);
+  EXPECT_EQ(console.Background(4, 21), Black);
+  EXPECT_EQ(console.elapsedMs, 20 * 6);  // one pause, then one after each of the five characters
+  EXPECT_EQ(CurrentScreen().cursorColumn, 4);
+  EXPECT_TRUE(CurrentScreen().cursorVisible);
+
+  // The first character replaces the old text; the right arrow stops at position 67.
+  Keys("DZ");
+  for (int i = 0; i < 80; ++i) console.PressExtended(ScanRight);
+  EXPECT_THROW(MonsterEditor(), OutOfKeys);
+  EXPECT_EQ(console.RowTrimmed(21), "  :Z");
+  EXPECT_EQ(CurrentScreen().cursorColumn, 70);
+}
+
+TEST_F(MonsterEditorTest, DeathMessageAcceptsItsOwnKeySet) {
+  drive.WriteFile("BENEMY.DAT", EncodedMonster(Ogre));
+  Keys("D");
+  console.Type("a+b-c/d:e;f<g=h>i[j\\k]l^m_n`o{p|q}r~s !\"#$%&'()*,.?@09XYZ");
+  console.Press(KeyEnter);
+  console.Press('Q');
+  MonsterEditor();
+  EXPECT_EQ(RecordOnDisk(0).DeathMessage, "abcdefghijklmnopqrs !\"#$%&'()*,.?@09XYZ");
+}
+
+TEST_F(MonsterEditorTest, DeathMessageCapacityIsAHundred) {
+  drive.WriteFile("BENEMY.DAT", EncodedMonster(Ogre));
+  Keys("D" + std::string(105, 'x') + "{Enter}");
+  console.Press('Q');
+  MonsterEditor();
+  EXPECT_EQ(RecordOnDisk(0).DeathMessage, std::string(100, 'x'));
+}
+
+// The 79-character message of the default set: D then Enter keeps it whole; its echo wraps,
+// and the edit stays on the row of the colon prompt.
+TEST_F(MonsterEditorTest, LongDeathMessageIsKeptAndEditedOnThePromptRow) {
+  drive.WriteFile("BENEMY.DAT", DefaultMonsterFileContents());
+  const std::string message(DefaultMonsterSet[123].DeathMessage);
+  ASSERT_EQ(message.size(), 79u);
+  RunAndQuit("[++D{Enter}");
+  EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), DefaultMonsterFileContents());
+
+  // The message fills row 13 and two cells of row 14, so the prompt stands on row 22.
+  RunUntilKeysRunOut("[++D");
+  EXPECT_EQ(console.RowTrimmed(22), "  :" + message.substr(0, 77));
+  EXPECT_EQ(console.RowTrimmed(23), message.substr(77));
+  EXPECT_EQ(CurrentScreen().cursorRow, 22);
+  EXPECT_EQ(CurrentScreen().cursorColumn, 4);
+  RunUntilKeysRunOut("[++DHa");
+  EXPECT_EQ(console.RowTrimmed(22), "  :Ha");
+  EXPECT_EQ(CurrentScreen().cursorRow, 22);
+  EXPECT_EQ(CurrentScreen().cursorColumn, 6);
+}
+
+// Appended at its end, the text runs on into the next row, as the echo did.
+TEST_F(MonsterEditorTest, LongDeathMessageEditRedrawsOnThePromptRow) {
+  drive.WriteFile("BENEMY.DAT", DefaultMonsterFileContents());
+  RunUntilKeysRunOut("[++D{End}!");
+  const std::string message(DefaultMonsterSet[123].DeathMessage);
+  EXPECT_EQ(console.RowTrimmed(22), "  :" + message.substr(0, 77));
+  EXPECT_EQ(console.RowTrimmed(23), message.substr(77) + "!");
+}
+
+}  // namespace
