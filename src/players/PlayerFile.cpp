@@ -36,11 +36,26 @@ void WriteShortString(uint8_t* at, int capacity, std::string_view text) {
   std::memcpy(at + 1, text.data(), length);
 }
 
+// UpperCaseChar as a table: the search compares every handle of the file, and a call per
+// character into another unit costs more than reading the file.
+const std::array<char, 256>& UpperCaseTable() {
+  static const std::array<char, 256> table = [] {
+    std::array<char, 256> upper{};
+    for (int c = 0; c < 256; ++c) upper[static_cast<size_t>(c)] = UpperCaseChar(static_cast<char>(c));
+    return upper;
+  }();
+  return table;
+}
+
 bool HoldsInUpperCase(std::string_view handle, std::string_view upperText) {
-  char upper[PlayerHandleCapacity];
-  const size_t length = std::min(handle.size(), sizeof upper);
-  for (size_t i = 0; i < length; ++i) upper[i] = UpperCaseChar(handle[i]);
-  return std::string_view(upper, length).find(upperText) != std::string_view::npos;
+  if (upperText.size() > handle.size()) return false;
+  const std::array<char, 256>& upper = UpperCaseTable();
+  for (size_t start = 0; start + upperText.size() <= handle.size(); ++start) {
+    size_t i = 0;
+    while (i < upperText.size() && upper[static_cast<uint8_t>(handle[start + i])] == upperText[i]) ++i;
+    if (i == upperText.size()) return true;
+  }
+  return false;
 }
 
 }  // namespace

@@ -1,0 +1,170 @@
+// The player file at its largest (32,767 records, 2.9 MB): deleting one record against a
+// plain copy of the file (read whole, write whole, fsync), and a search in which no handle
+// matches against reading the file whole once. Prints the two ratios at the end; the limits
+// are 2 and 3.
+//   build/player_file_bench [--benchmark_repetitions=5]
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "players/PlayerFile.h"
+#include "support/Fixtures.h"
+
+namespace {
+
+constexpr long LargestFile = 32767;
+
+std::string LargePlayerFile() {
+  std::string bytes(static_cast<size_t>(LargestFile) * PlayerRecordSize, '\0');
+  for (long i = 0; i < LargestFile; ++i) {
+    PlayerRecord p;
+    p.Name = "Player Number " + std::to_string(i + 1);
+    p.Handle = "Handle" + std::to_string(i + 1);
+    p.Account = static_cast<uint8_t>(i % 200);
+    p.FightsLeft = static_cast<uint8_t>(i % 100);
+    p.Alive = 1;
+    EncodePlayerRecord(p, reinterpret_cast<uint8_t*>(bytes.data()) + i * PlayerRecordSize);
+  }
+  return bytes;
+}
+
+// One private drive C: for the whole run, holding the file under test.
+struct BenchDrive {
+  TempDrive drive;
+  std::string contents = LargePlayerFile();
+  void Restore() { drive.WriteFile("FPLYRS.DAT", contents); }
+};
+
+BenchDrive& Drive() {
+  static BenchDrive bench;
+  return bench;
+}
+
+void Check(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(what);
+}
+
+std::string ReadWhole(int fd, size_t size) {
+  std::string bytes(size, '\0');
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t got = pread(fd, bytes.data() + done, size - done, static_cast<off_t>(done));
+    Check(got > 0, "read");
+    done += static_cast<size_t>(got);
+  }
+  return bytes;
+}
+
+// ---- Delete against a plain copy ----
+
+void BM_PlainCopy(benchmark::State& state) {
+  BenchDrive& bench = Drive();
+  const std::string from = bench.drive.Path("FPLYRS.DAT").string();
+  const std::string to = bench.drive.Path("COPY.DAT").string();
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench.Restore();
+    state.ResumeTiming();
+    const int in = open(from.c_str(), O_RDONLY);
+    Check(in >= 0, "open");
+    const std::string bytes = ReadWhole(in, bench.contents.size());
+    close(in);
+    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    Check(out >= 0, "create");
+    for (size_t done = 0; done < bytes.size();) {
+      const ssize_t written = write(out, bytes.data() + done, bytes.size() - done);
+      Check(written > 0, "write");
+      done += static_cast<size_t>(written);
+    }
+    Check(fsync(out) == 0, "fsync");
+    Check(close(out) == 0, "close");
+  }
+}
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DeleteOneRecord(benchmark::State& state) {
+  BenchDrive& bench = Drive();
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench.Restore();
+    RecordFile file = RecordFile::OpenExisting("FPLYRS.DAT", PlayerRecordSize);
+    state.ResumeTiming();
+    DeletePlayerRecord(file, "FPLYRS.DAT", "FPLYRS2.DAT", LargestFile / 2);
+    file.Close();
+  }
+}
+BENCHMARK(BM_DeleteOneRecord)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- A search without a match against one whole read ----
+
+void BM_ReadWholeFile(benchmark::State& state) {
+  BenchDrive& bench = Drive();
+  bench.Restore();
+  const int fd = open(bench.drive.Path("FPLYRS.DAT").c_str(), O_RDONLY);
+  Check(fd >= 0, "open");
+  for (auto _ : state) benchmark::DoNotOptimize(ReadWhole(fd, bench.contents.size()));
+  close(fd);
+}
+BENCHMARK(BM_ReadWholeFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SearchWithoutMatch(benchmark::State& state) {
+  Drive().Restore();
+  RecordFile file = RecordFile::OpenExisting("FPLYRS.DAT", PlayerRecordSize);
+  std::string handle;
+  for (auto _ : state) {
+    file.Seek(0);
+    Check(FindNextHandle(file, "zq", &handle) == -1, "a match");
+  }
+  file.Close();
+}
+BENCHMARK(BM_SearchWithoutMatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The console report, then the two ratios from the median wall time of each benchmark.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    // Single runs, or the median when only aggregates are reported.
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+        times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    Ratio("delete / plain copy", "BM_DeleteOneRecord", "BM_PlainCopy", 2);
+    Ratio("search without match / whole read", "BM_SearchWithoutMatch", "BM_ReadWholeFile", 3);
+  }
+
+ private:
+  double Median(const std::string& name) {
+    std::vector<double>& t = times_[name];
+    if (t.empty()) return 0;
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+  }
+  void Ratio(const char* what, const std::string& measured, const std::string& baseline, double limit) {
+    const double a = Median(measured), b = Median(baseline);
+    if (a == 0 || b == 0) return;
+    std::printf("%-36s %6.2f  (limit %.0f)\n", what, a / b, limit);
+  }
+  std::map<std::string, std::vector<double>> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
