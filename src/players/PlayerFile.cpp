@@ -36,24 +36,38 @@ void WriteShortString(uint8_t* at, int capacity, std::string_view text) {
   std::memcpy(at + 1, text.data(), length);
 }
 
-// UpperCaseChar as a table: the search compares every handle of the file, and a call per
-// character into another unit costs more than reading the file.
-const std::array<char, 256>& UpperCaseTable() {
-  static const std::array<char, 256> table = [] {
-    std::array<char, 256> upper{};
-    for (int c = 0; c < 256; ++c) upper[static_cast<size_t>(c)] = UpperCaseChar(static_cast<char>(c));
-    return upper;
-  }();
-  return table;
+// The search text in upper case with the table of UpperCaseChar, and the bytes a handle may
+// hold for the text's first character. The search looks at every handle of the file, so a
+// handle is first scanned for those bytes alone, without a call per character.
+struct HandlePattern {
+  std::array<char, 256> upper{};
+  std::string upperText;
+  char firstForms[2] = {};
+};
+
+HandlePattern MakeHandlePattern(std::string_view text) {
+  HandlePattern pattern;
+  for (int c = 0; c < 256; ++c) pattern.upper[static_cast<size_t>(c)] = UpperCaseChar(static_cast<char>(c));
+  pattern.upperText = UpperCase(text);
+  if (pattern.upperText.empty()) return pattern;
+  const char first = pattern.upperText[0];
+  pattern.firstForms[0] = pattern.firstForms[1] = first;
+  for (int c = 0; c < 256; ++c)
+    if (pattern.upper[static_cast<size_t>(c)] == first && static_cast<char>(c) != first)
+      pattern.firstForms[1] = static_cast<char>(c);
+  return pattern;
 }
 
-bool HoldsInUpperCase(std::string_view handle, std::string_view upperText) {
-  if (upperText.size() > handle.size()) return false;
-  const std::array<char, 256>& upper = UpperCaseTable();
-  for (size_t start = 0; start + upperText.size() <= handle.size(); ++start) {
-    size_t i = 0;
-    while (i < upperText.size() && upper[static_cast<uint8_t>(handle[start + i])] == upperText[i]) ++i;
-    if (i == upperText.size()) return true;
+bool HandleHolds(std::string_view handle, const HandlePattern& pattern) {
+  const std::string_view text = pattern.upperText;
+  if (text.empty()) return true;
+  if (text.size() > handle.size()) return false;
+  const size_t lastStart = handle.size() - text.size();
+  for (size_t start = 0; start <= lastStart; ++start) {
+    if (handle[start] != pattern.firstForms[0] && handle[start] != pattern.firstForms[1]) continue;
+    size_t i = 1;
+    while (i < text.size() && pattern.upper[static_cast<uint8_t>(handle[start + i])] == text[i]) ++i;
+    if (i == text.size()) return true;
   }
   return false;
 }
@@ -121,7 +135,7 @@ void WritePlayerRecord(RecordFile& file, long index, const PlayerRecord& player)
 }
 
 long FindNextHandle(RecordFile& file, std::string_view text, std::string* handle) {
-  const std::string upperText = UpperCase(text);
+  const HandlePattern pattern = MakeHandlePattern(text);
   uint8_t bytes[PlayerRecordSize];
   // The count once, not an end test per record: each test asks the system for the size.
   const long count = file.Count();
@@ -131,7 +145,7 @@ long FindNextHandle(RecordFile& file, std::string_view text, std::string* handle
     const uint8_t* at = bytes + PlayerOffset::Handle;
     const std::string_view stored(reinterpret_cast<const char*>(at + 1),
                                   std::min<size_t>(at[0], PlayerHandleCapacity));
-    if (HoldsInUpperCase(stored, upperText)) {
+    if (HandleHolds(stored, pattern)) {
       if (handle) handle->assign(stored);
       return index;
     }
