@@ -143,6 +143,20 @@ TEST_F(PlayerSearch, FindsPartialHandlesInAnyCaseInFileOrder) {
   EXPECT_EQ(FindNextHandle(file, "`2B", &handle), 3);
 }
 
+TEST_F(PlayerSearch, MatchRules) {
+  const struct { const char* handle; const char* text; bool match; } cases[] = {
+      {"aaab", "AAB", true},     {"aaab", "aabb", false},   {"Bob", "bob", true},   {"Bob", "bobs", false},
+      {"x1`2y", "1`2Y", true},   {"x1`2y", "12", false},    {"Zed", "d", true},     {"Zed", "e D", false},
+      {"\xE4" "bc", "\xE4" "B", true}, {"\xC4" "bc", "\xE4", false},  // only a to z change case
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.handle) + " / " + c.text);
+    drive.WriteFile("FPLYRS.DAT", PlayerFileBytes({SamplePlayer("n", c.handle)}));
+    RecordFile file = RecordFile::OpenExisting("FPLYRS.DAT", PlayerRecordSize);
+    EXPECT_EQ(FindNextHandle(file, c.text, nullptr), c.match ? 0 : -1);
+  }
+}
+
 // ---- Delete ----
 
 class PlayerDelete : public ProgramTest {
