@@ -273,3 +273,29 @@ TEST_F(PlayerDeleteFaults, AFailureAtAnyStepLeavesThePlayerFileWhole) { Sweep("f
 TEST_F(PlayerDeleteFaults, AKillAtAnyStepLeavesOldOrNewFile) { Sweep("kill"); }
 
 }  // namespace
+
+namespace {
+
+// The demo's player file, made by the project's own generator.
+TEST(PlayerDemoFile, ADozenPlayersWithAColourHandleAndAFullName) {
+  const std::string tool = std::string(FLUSHCFG_BUILD_DIR) + "/make_players";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "make_players is not built";
+  TempDrive drive;
+  const std::string out = drive.Path("FPLYRS.DAT").string();
+  ASSERT_EQ(std::system((tool + " --demo " + out).c_str()), 0);
+  const std::string bytes = drive.ReadFile("FPLYRS.DAT");
+  ASSERT_EQ(bytes.size(), 12u * PlayerRecordSize);
+  bool colourHandle = false, fullName = false, dead = false;
+  for (size_t k = 0; k < 12; ++k) {
+    const PlayerRecord p = Decoded(bytes.substr(k * PlayerRecordSize, PlayerRecordSize));
+    colourHandle = colourHandle || p.Handle.find('`') != std::string::npos;
+    fullName = fullName || p.Name.size() == 50;
+    dead = dead || p.Alive == 0;
+  }
+  EXPECT_TRUE(colourHandle);
+  EXPECT_TRUE(fullName);
+  EXPECT_TRUE(dead);
+  EXPECT_NE(std::system((tool + " " + out + " 0 2>/dev/null").c_str()), 0);
+}
+
+}  // namespace
