@@ -1,0 +1,196 @@
+// The real program in tmux: the main menu as a person sees it, its keys, and every way out
+// leaving the terminal as it was.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/Fixtures.h"
+#include "support/Tmux.h"
+
+namespace {
+
+const char* const MenuRows[] = {
+    "  The Flushko IGM for LORD Configuration v3.2",
+    "  Support & Upgrades by Quillmoor Software",
+    "  Compiled: 01.21.2002",
+    "  [S]etup the Flushko (do this FIRST!)",
+    "  [I]nstall the Flushko for use with LORD",
+    "  [U]ninstall the Flushko for no use whatsoever",
+    "  [P]layer Editor (for the Flushko)",
+    "  [M]onster Editor (for the Flushko)",
+    "  [R]eset Monster Data Files",
+    "  [Esc] to Quit",
+};
+const int MenuRowNumbers[] = {3, 6, 7, 9, 10, 11, 12, 13, 14, 17};
+const std::string Marker = "\xe2\x96\xa0";  // character 254 as the terminal shows it
+
+// The program started on its own drive C: in C:\FLUSHKO, as a sysop would run it.
+class MainMenuE2E : public ::testing::Test {
+ protected:
+  TmuxOptions Options(int columns = 80, int rows = 25) {
+    drive.MakeDirectory("FLUSHKO");
+    drive.MakeDirectory("LORD");
+    TmuxOptions options;
+    options.workingDirectory = drive.Path("FLUSHKO");
+    options.environment = {"FLUSHKO_DRIVES=C=" + drive.Root().string()};
+    options.columns = columns;
+    options.rows = rows;
+    return options;
+  }
+  // The row of the marker, 0 when none shows in column 1 of rows 1-25.
+  static int MarkerRowOn(TmuxSession& session) {
+    std::vector<std::string> rows = session.Rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].rfind(Marker, 0) == 0) return static_cast<int>(i) + 1;
+    return 0;
+  }
+  static bool WaitForMarker(TmuxSession& session, int row) {
+    for (int tries = 0; tries < 250 && MarkerRowOn(session) != row; ++tries) usleep(20000);
+    EXPECT_EQ(MarkerRowOn(session), row) << session.Capture();
+    return MarkerRowOn(session) == row;
+  }
+
+  TempDrive drive;
+};
+
+TEST_F(MainMenuE2E, MenuShowsItsRowsInTheirColours) {
+  TmuxSession session(Options());
+  ASSERT_TRUE(session.WaitForText("[Esc] to Quit"));
+  std::vector<std::string> rows = session.Rows();
+  for (size_t i = 0; i < std::size(MenuRows); ++i) {
+    std::string row = rows[MenuRowNumbers[i] - 1];
+    if (row.rfind(Marker, 0) == 0) row = " " + row.substr(Marker.size());
+    EXPECT_EQ(row, MenuRows[i]) << "row " << MenuRowNumbers[i];
+  }
+  EXPECT_NE(rows[4].find("Zebulon Quaffe"), std::string::npos) << rows[4];
+  EXPECT_EQ(MarkerRowOn(session), 9);
+  EXPECT_EQ(session.Format("#{cursor_flag}"), "0") << "the cursor is hidden";
+
+  // Colours as tmux saw them: the title light green, the marker green, S magenta, the
+  // remark red (DOS 4), all on black.
+  EXPECT_NE(session.Row(3, true).find("\x1b[92mThe Flushko"), std::string::npos) << session.Row(3, true);
+  std::string row9 = session.Row(9, true);
+  EXPECT_NE(row9.find("\x1b[32m" + Marker), std::string::npos) << row9;
+  EXPECT_NE(row9.find("\x1b[35mS"), std::string::npos) << row9;
+  EXPECT_NE(row9.find("\x1b[31m(do this FIRST!)"), std::string::npos) << row9;
+}
+
+TEST_F(MainMenuE2E, MarkerMovesWithCursorKeysAndWraps) {
+  TmuxSession session(Options());
+  ASSERT_TRUE(session.WaitForText("[Esc] to Quit"));
+  session.SendKeys({"Up"});
+  ASSERT_TRUE(WaitForMarker(session, 14));
+  session.SendKeys({"Down"});
+  ASSERT_TRUE(WaitForMarker(session, 9));
+  session.SendKeys({"Down", "Down"});
+  ASSERT_TRUE(WaitForMarker(session, 11));
+  // Keys the menu does not take leave it alone; an arrow split from its ESC is no Esc.
+  session.SendKeys({"Left", "Home", "F5", "DC", "7", "x"});
+  session.Type("\x1bOA");
+  ASSERT_TRUE(WaitForMarker(session, 10));
+  EXPECT_FALSE(session.Exited());
+}
+
+TEST_F(MainMenuE2E, QuitKeysEndWithStatusZeroAndTheTerminalRestored) {
+  for (const char* key : {"Escape", "q", "Q"}) {
+    TmuxSession session(Options());
+    ASSERT_TRUE(session.WaitForText("[Esc] to Quit"));
+    session.SendKeys({key});
+    EXPECT_EQ(session.WaitForExit(), 0) << key;
+    EXPECT_TRUE(session.TerminalRestored()) << key;
+    EXPECT_EQ(session.Capture().find("Quit"), std::string::npos) << "the menu is gone: " << session.Capture();
+  }
+}
+
+TEST_F(MainMenuE2E, CtrlCShowsCaretCAndEndsWith255) {
+  TmuxSession session(Options());
+  ASSERT_TRUE(session.WaitForText("[Esc] to Quit"));
+  session.SendKeys({"C-c"});
+  EXPECT_EQ(session.WaitForExit(), 255);
+  EXPECT_TRUE(session.TerminalRestored());
+  EXPECT_EQ(session.Row(1), "^C");
+}
+
+TEST_F(MainMenuE2E, TerminationSignalsEndWithTheTerminalRestored) {
+  for (int signal : {SIGTERM, SIGHUP}) {
+    TmuxSession session(Options());
+    ASSERT_TRUE(session.WaitForText("[Esc] to Quit"));
+    session.Signal(signal);
+    EXPECT_EQ(session.WaitForExit(), 128 + signal) << strsignal(signal);
+    EXPECT_TRUE(session.TerminalRestored()) << strsignal(signal);
+  }
+}
+
+TEST_F(MainMenuE2E, CtrlZSuspendsAndTheScreenComesBackWhole) {
+  TmuxSession session(Options());
+  ASSERT_TRUE(session.WaitForText("[Esc] to Quit"));
+  session.SendKeys({"Down"});
+  ASSERT_TRUE(WaitForMarker(session, 10));
+  session.SendKeys({"C-z"});
+  ASSERT_TRUE(session.WaitForStop());
+  EXPECT_EQ(session.Format("#{alternate_on}#{cursor_flag}#{wrap_flag}"), "011") << "the terminal is given back";
+  EXPECT_EQ(session.Capture().find("Quit"), std::string::npos);
+  session.Resume();
+  ASSERT_TRUE(session.WaitForText("[Esc] to Quit"));
+  EXPECT_TRUE(WaitForMarker(session, 10));
+  EXPECT_EQ(session.Row(11), "  [U]ninstall the Flushko for no use whatsoever");
+  session.SendKeys({"Escape"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_TRUE(session.TerminalRestored());
+}
+
+TEST_F(MainMenuE2E, TwentyFourRowsShowScreenRowsTwoToTwentyFive) {
+  TmuxSession session(Options(80, 24));
+  ASSERT_TRUE(session.WaitForText("[Esc] to Quit"));
+  EXPECT_EQ(session.Row(2), MenuRows[0]);
+  EXPECT_EQ(session.Row(16), "  [Esc] to Quit");
+  EXPECT_EQ(MarkerRowOn(session), 8);
+  session.SendKeys({"Up"});
+  EXPECT_TRUE(WaitForMarker(session, 13));
+}
+
+TEST_F(MainMenuE2E, SmallTerminalShowsANoticeUntilResized) {
+  TmuxSession session(Options());
+  ASSERT_TRUE(session.WaitForText("[Esc] to Quit"));
+  session.Resize(60, 20);
+  ASSERT_TRUE(session.WaitForText("needs 80x25, now 60x20"));
+  session.SendKeys({"Down"});  // keys still work meanwhile; nothing is lost
+  session.Resize(100, 30);
+  ASSERT_TRUE(session.WaitForText("[Esc] to Quit"));
+  EXPECT_TRUE(WaitForMarker(session, 10));
+  EXPECT_EQ(session.Capture().find("needs"), std::string::npos);
+  session.Resize(80, 24);
+  EXPECT_TRUE(session.WaitForRow(2, MenuRows[0]));
+}
+
+TEST_F(MainMenuE2E, HangUpOfTheTerminalEndsPromptly) {
+  Options();
+  std::string command = "cd " + drive.Path("FLUSHKO").string() + " && python3 " FLUSHCFG_SOURCE_DIR
+                        "/../shared/tools/faults/hangup.py --limit 2 " FLUSHCFG_BINARY " 2>&1";
+  FILE* run = popen(command.c_str(), "r");
+  ASSERT_NE(run, nullptr);
+  std::string output;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, run)) output += buffer;
+  int status = pclose(run);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+  EXPECT_NE(output.find("ended after hang-up"), std::string::npos) << output;
+}
+
+TEST_F(MainMenuE2E, WithoutATerminalItSaysSoAndEnds) {
+  Options();
+  std::string command = "cd " + drive.Path("FLUSHKO").string() + " && timeout 10 " FLUSHCFG_BINARY " </dev/null 2>&1";
+  FILE* run = popen(command.c_str(), "r");
+  ASSERT_NE(run, nullptr);
+  std::string output;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, run)) output += buffer;
+  int status = pclose(run);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(output, "flushcfg needs a terminal\n");
+}
+
+}  // namespace
