@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "console/Console.h"
+#include "console/ScreenSave.h"
 #include "console/terminal/CodePage437.h"
 #include "console/terminal/Renderer.h"
+#include "shell/MainMenu.h"
+#include "support/Fixtures.h"
 
 namespace {
 
@@ -365,3 +369,27 @@ TEST(TerminalRenderer, RandomFramesKeepTheTerminalRight) {
 }
 
 }  // namespace
+
+// The byte targets on the real main menu, as drawn by the menu code (bench/terminal_bytes
+// reports the same figures).
+class TerminalRendererMenu : public ConsoleTest {};
+
+TEST_F(TerminalRendererMenu, MainMenuStaysWithinItsByteTargets) {
+  SetBackground(Black);
+  ClearScreen();
+  HideCursor();
+  DrawMainMenu();
+  DrawSelectionMarker();
+  Screen menu = CurrentScreen();
+  Rig rig;
+  std::string first = rig.Show(menu);
+  EXPECT_LE(first.size(), 960u);
+  ExpectShows(rig.model, menu, 1);
+  EXPECT_EQ(rig.Show(menu), "");
+
+  console.PressExtended(ScanDown);
+  MoveMarker(GetKey(), 9, 14);
+  std::string move = rig.Show(CurrentScreen());
+  EXPECT_LE(move.size(), 24u);
+  ExpectShows(rig.model, CurrentScreen(), 1);
+}
