@@ -32,6 +32,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   fd_ = std::exchange(other.fd_, -1);
   recordSize_ = other.recordSize_;
   position_ = other.position_;
+  lastWasRead_ = other.lastWasRead_;
   buffer_ = std::move(other.buffer_);
   bufferStart_ = other.bufferStart_;
   return *this;
@@ -61,6 +62,10 @@ bool RecordFile::AtEnd() { return position_ >= Count(); }
 
 void RecordFile::Seek(long record) {
   if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
+  // The game may write the file while an editor has it open: a record read after a seek
+  // always comes from the file, and only a run of reads is served ahead.
+  buffer_.clear();
+  lastWasRead_ = false;
   position_ = record;
 }
 
@@ -70,7 +75,9 @@ void RecordFile::Read(uint8_t* record) {
   const bool buffered = offset >= bufferStart_ &&
                         offset + recordSize_ <= bufferStart_ + static_cast<long long>(buffer_.size());
   if (!buffered) {
-    buffer_.resize(std::max<size_t>(ReadAheadBytes, static_cast<size_t>(recordSize_)));
+    const bool runOfReads = lastWasRead_;
+    buffer_.resize(runOfReads ? std::max<size_t>(ReadAheadBytes, static_cast<size_t>(recordSize_))
+                              : static_cast<size_t>(recordSize_));
     ssize_t got;
     do got = pread(fd_, buffer_.data(), buffer_.size(), offset);
     while (got < 0 && errno == EINTR);
@@ -83,6 +90,7 @@ void RecordFile::Read(uint8_t* record) {
     if (got < recordSize_) throw RuntimeError(ErrorReadPastEnd);
   }
   std::memcpy(record, buffer_.data() + (offset - bufferStart_), static_cast<size_t>(recordSize_));
+  lastWasRead_ = true;
   ++position_;
 }
 
@@ -99,6 +107,7 @@ void RecordFile::Write(const uint8_t* record) {
   // Keep the read-ahead copy true to the file.
   const long long bufferEnd = bufferStart_ + static_cast<long long>(buffer_.size());
   if (offset < bufferEnd && offset + recordSize_ > bufferStart_) buffer_.clear();
+  lastWasRead_ = false;
   ++position_;
 }
 

@@ -1,5 +1,6 @@
-// Files of fixed-size records with random access. Reads go through a read-ahead buffer, so
-// a scan over the whole file costs a few system calls; each record write is one pwrite.
+// Files of fixed-size records with random access. A run of reads goes through a read-ahead
+// buffer, so a scan over the whole file costs a few system calls; a read after a seek always
+// comes from the file, and each record write is one pwrite.
 // A failure throws RuntimeError with the DOS code (100 for a read past the end).
 #pragma once
 #include <cstdint>
@@ -36,4 +37,5 @@ class RecordFile {
   long position_ = 0;
   std::vector<uint8_t> buffer_;  // read-ahead: bytes from bufferStart_
   long long bufferStart_ = 0;
+  bool lastWasRead_ = false;  // the next read continues a run: worth reading ahead
 };

@@ -73,3 +73,17 @@ TEST_F(RecordFiles, OpeningAMissingFileGives2) {
   EXPECT_EQ(ErrorCodeOf([] { RecordFile::OpenExisting("NONE.DAT", 90); }), ErrorFileNotFound);
   EXPECT_EQ(ErrorCodeOf([] { RecordFile::Create("NODIR\\NEW.DAT", 90); }), ErrorPathNotFound);
 }
+
+TEST_F(RecordFiles, AReadAfterASeekSeesWhatAnotherProgramWrote) {
+  drive.WriteFile("R.DAT", "aaaabbbbcccc");
+  RecordFile file = RecordFile::OpenExisting("R.DAT", 4);
+  uint8_t record[4];
+  file.Read(record);
+  file.Read(record);  // a run of reads: the rest is read ahead
+  drive.WriteFile("R.DAT", "aaaaBBBBCCCC");  // the game writes while the editor is open
+  file.Seek(1);
+  file.Read(record);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(record), 4), "BBBB");
+  file.Read(record);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(record), 4), "CCCC");
+}
