@@ -89,6 +89,13 @@ bool TextFile::AtEnd() const {
   return readPosition_ >= content_.size() || content_[readPosition_] == EndOfFileMark;
 }
 
+void TextFile::EndOpenLine() {
+  if (mode_ != Mode::Appending) throw RuntimeError(ErrorFileNotOpen);
+  const bool endsInCr = !content_.empty() && content_.back() == '\r';
+  const bool endsInCrLf = content_.size() >= 2 && content_.compare(content_.size() - 2, 2, "\r\n") == 0;
+  if (!content_.empty() && !endsInCr && !endsInCrLf) Write("\r\n");
+}
+
 void TextFile::Write(std::string_view text) {
   if (mode_ != Mode::Creating && mode_ != Mode::Appending) throw RuntimeError(ErrorFileNotOpen);
   content_.append(text);

@@ -21,6 +21,9 @@ class TextFile {
   std::string ReadLine(size_t capacity = 255);
   bool AtEnd() const;  // at the end or at character 26
 
+  // Appending: CR LF first when the file's last line has no line end (a lone LF is text),
+  // so that nothing written is joined to that line.
+  void EndOpenLine();
   void Write(std::string_view text);
   void WriteLine(std::string_view text);  // text and CR LF
   void WriteNumber(long long number);
