@@ -124,6 +124,16 @@ TEST_F(MainMenuE2E, TerminationSignalsEndWithTheTerminalRestored) {
   }
 }
 
+TEST_F(MainMenuE2E, CrashSignalsRestoreTheTerminalAndStillKill) {
+  for (int signal : {SIGSEGV, SIGABRT}) {
+    TmuxSession session(Options());
+    ASSERT_TRUE(session.WaitForText("[Esc] to Quit"));
+    session.Signal(signal);
+    EXPECT_EQ(session.WaitForExit(), 128 + signal) << strsignal(signal);
+    EXPECT_TRUE(session.TerminalRestored()) << strsignal(signal);
+  }
+}
+
 TEST_F(MainMenuE2E, CtrlZSuspendsAndTheScreenComesBackWhole) {
   TmuxSession session(Options());
   ASSERT_TRUE(session.WaitForText("[Esc] to Quit"));
