@@ -237,7 +237,7 @@ KeyEvent TerminalBackend::ReadKey() {
     if (ready == 0) decoder_.Timeout();
     if (ready <= 0) continue;
     if (sources[1].revents & POLLIN) HandleSignals(DrainSignalPipe());
-    if (sources[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadInput();
+    if (sources[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) ReadInput();
   }
 }
 
