@@ -6,10 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <thread>
 #include <strings.h>
 
 #include "console/Console.h"
@@ -86,9 +87,8 @@ bool TermIsLinuxConsole() {
 }
 
 long long NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 const ProgramEnd HangUp{128 + SIGHUP, ""};
@@ -284,8 +284,7 @@ void TerminalBackend::Sleep(int milliseconds) {
   long long end = NowMs() + milliseconds;
   for (long long left = milliseconds; left > 0; left = end - NowMs()) {
     if (!isTerminal_) {
-      timespec pause{static_cast<time_t>(left / 1000), static_cast<long>(left % 1000) * 1000000};
-      nanosleep(&pause, nullptr);
+      std::this_thread::sleep_for(std::chrono::milliseconds(left));
       continue;
     }
     pollfd signals{signalPipe[0], POLLIN, 0};
