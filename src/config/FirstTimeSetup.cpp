@@ -8,7 +8,6 @@
 #include "console/DosNames.h"
 #include "console/Prompts.h"
 #include "console/ScreenSave.h"
-#include "console/TextFile.h"
 
 namespace {
 
@@ -59,17 +58,6 @@ int16_t AskNumber(const NumberQuestion& question) {
   return line.empty() ? question.emptyGives : SettingFromText(line, question.limit);
 }
 
-// All five lines end with CR LF here, unlike SaveSettings; the game reads both alike.
-void WriteFirstSettings() {
-  TextFile file = TextFile::Create(SettingsFileName);
-  file.WriteLine(Settings.LordPath);
-  file.WriteLine(Settings.AddonPath);
-  file.WriteLine(std::to_string(Settings.FightsPerDay));
-  file.WriteLine(std::to_string(Settings.RandomMessages));
-  file.WriteLine(std::to_string(Settings.ChallengesPerDay));
-  file.Close();
-}
-
 }  // namespace
 
 std::string EditPathLine(const std::string& defaultText) {
@@ -101,6 +89,7 @@ void CreateSettings() {
     Settings.*NumberQuestions[i].setting = AskNumber(NumberQuestions[i]);
     if (i + 1 < std::size(NumberQuestions)) WriteLineEnd();
   }
-  WriteFirstSettings();
+  // All five lines end with CR LF here, unlike SaveSettings; the game reads both alike.
+  WriteSettingsFile(true);
   HideCursor();
 }

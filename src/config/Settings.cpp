@@ -41,13 +41,16 @@ void LoadSettings() {
   file.Close();
 }
 
-void SaveSettings() {
-  // The game reads the file as it stands: the fifth line ends right after its last digit.
+void WriteSettingsFile(bool endLastLine) {
   TextFile file = TextFile::Create(SettingsFileName);
   file.WriteLine(Settings.LordPath);
   file.WriteLine(Settings.AddonPath);
   file.WriteLine(std::to_string(Settings.FightsPerDay));
   file.WriteLine(std::to_string(Settings.RandomMessages));
   file.Write(std::to_string(Settings.ChallengesPerDay));
+  if (endLastLine) file.Write("\r\n");
   file.Close();
 }
+
+// The game reads the file as it stands: here the fifth line ends right after its last digit.
+void SaveSettings() { WriteSettingsFile(false); }

@@ -23,7 +23,10 @@ constexpr std::string_view SettingsFileName = "FLUSHKO.CFG";
 void LoadSettingsPaths();
 // At setup, when FLUSHKO.CFG exists: all five lines; a missing line reads as empty.
 void LoadSettings();
-// Lines 1 to 4 with CR LF, line 5 without a line end; the old file is replaced safely.
+// The five lines, each with CR LF but the fifth only when endLastLine; the old file is
+// replaced safely.
+void WriteSettingsFile(bool endLastLine);
+// Lines 1 to 4 with CR LF, line 5 without a line end.
 void SaveSettings();
 // The first-time dialogue; ends by writing FLUSHKO.CFG (all five lines with CR LF).
 void CreateSettings();

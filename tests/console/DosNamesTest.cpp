@@ -6,17 +6,6 @@
 #include "console/ProgramStop.h"
 #include "support/Fixtures.h"
 
-namespace {
-int ErrorCodeOf(auto&& operation) {
-  try {
-    operation();
-  } catch (const RuntimeError& error) {
-    return error.Code();
-  }
-  return 0;
-}
-}  // namespace
-
 class DosNames : public ::testing::Test {
  protected:
   TempDrive drive;
@@ -27,7 +16,7 @@ TEST_F(DosNames, TheDriveTableMapsLetters) {
   setenv("FLUSHKO_DRIVES", ("C=" + drive.Root().string() + ";d=" + drive.Path("d-drive").string() + "/").c_str(), 1);
   EXPECT_EQ(HostPath("D:\\GAMES"), drive.Path("d-drive/GAMES").string());
   EXPECT_EQ(HostPath("C:\\X.DAT"), drive.Path("X.DAT").string());
-  EXPECT_EQ(ErrorCodeOf([] { HostPath("E:\\X.DAT"); }), ErrorPathNotFound);
+  EXPECT_EQ(RuntimeErrorCode([] { HostPath("E:\\X.DAT"); }), ErrorPathNotFound);
   EXPECT_FALSE(FileExists("E:\\X.DAT"));
 }
 
@@ -43,7 +32,7 @@ TEST_F(DosNames, PiecesMatchWithoutRegardToCase) {
   EXPECT_TRUE(FileExists("c:\\Lord\\3RDparty.DAT"));
   // A new file keeps the program's spelling, inside the directory as it exists.
   EXPECT_EQ(HostPath("C:\\LORD\\FLUSHKO.BAT"), drive.Path("lord/FLUSHKO.BAT").string());
-  EXPECT_EQ(ErrorCodeOf([] { HostPath("C:\\NOWHERE\\FLUSHKO.BAT"); }), ErrorPathNotFound);
+  EXPECT_EQ(RuntimeErrorCode([] { HostPath("C:\\NOWHERE\\FLUSHKO.BAT"); }), ErrorPathNotFound);
 }
 
 TEST_F(DosNames, ExactSpellingWinsOverOtherCases) {
@@ -91,11 +80,11 @@ TEST_F(DosNames, CurrentDirectoryIsTheDosNameInUpperCase) {
 TEST_F(DosNames, EraseAndRenameFollowDos) {
   drive.WriteFile("A.DAT", "a");
   drive.WriteFile("B.DAT", "b");
-  EXPECT_EQ(ErrorCodeOf([] { RenameFile("A.DAT", "B.DAT"); }), ErrorAccessDenied) << "never over a file";
+  EXPECT_EQ(RuntimeErrorCode([] { RenameFile("A.DAT", "B.DAT"); }), ErrorAccessDenied) << "never over a file";
   RenameFile("a.dat", "C.DAT");
   EXPECT_EQ(drive.ReadFile("C.DAT"), "a");
   EraseFile("c.dat");
   EXPECT_FALSE(drive.Exists("C.DAT"));
-  EXPECT_EQ(ErrorCodeOf([] { EraseFile("C.DAT"); }), ErrorFileNotFound);
-  EXPECT_EQ(ErrorCodeOf([] { EraseFile("NODIR\\C.DAT"); }), ErrorPathNotFound);
+  EXPECT_EQ(RuntimeErrorCode([] { EraseFile("C.DAT"); }), ErrorFileNotFound);
+  EXPECT_EQ(RuntimeErrorCode([] { EraseFile("NODIR\\C.DAT"); }), ErrorPathNotFound);
 }

@@ -4,17 +4,6 @@
 #include "console/ProgramStop.h"
 #include "support/Fixtures.h"
 
-namespace {
-int ErrorCodeOf(auto&& operation) {
-  try {
-    operation();
-  } catch (const RuntimeError& error) {
-    return error.Code();
-  }
-  return 0;
-}
-}  // namespace
-
 class RecordFiles : public ::testing::Test {
  protected:
   TempDrive drive;
@@ -53,7 +42,7 @@ TEST_F(RecordFiles, SeekingPastTheEndThenReadingGives100AndWritingExtends) {
   RecordFile file = RecordFile::OpenExisting("R.DAT", 5);
   file.Seek(5);  // not compared with the count
   uint8_t record[5];
-  EXPECT_EQ(ErrorCodeOf([&] { file.Read(record); }), ErrorReadPastEnd);
+  EXPECT_EQ(RuntimeErrorCode([&] { file.Read(record); }), ErrorReadPastEnd);
   file.Seek(2);
   file.Write(reinterpret_cast<const uint8_t*>("abcde"));
   EXPECT_EQ(file.Count(), 3);
@@ -66,12 +55,12 @@ TEST_F(RecordFiles, AReadOfAPartialLastRecordGives100) {
   RecordFile file = RecordFile::OpenExisting("R.DAT", 5);
   uint8_t record[5];
   file.Seek(1);
-  EXPECT_EQ(ErrorCodeOf([&] { file.Read(record); }), ErrorReadPastEnd);
+  EXPECT_EQ(RuntimeErrorCode([&] { file.Read(record); }), ErrorReadPastEnd);
 }
 
 TEST_F(RecordFiles, OpeningAMissingFileGives2) {
-  EXPECT_EQ(ErrorCodeOf([] { RecordFile::OpenExisting("NONE.DAT", 90); }), ErrorFileNotFound);
-  EXPECT_EQ(ErrorCodeOf([] { RecordFile::Create("NODIR\\NEW.DAT", 90); }), ErrorPathNotFound);
+  EXPECT_EQ(RuntimeErrorCode([] { RecordFile::OpenExisting("NONE.DAT", 90); }), ErrorFileNotFound);
+  EXPECT_EQ(RuntimeErrorCode([] { RecordFile::Create("NODIR\\NEW.DAT", 90); }), ErrorPathNotFound);
 }
 
 TEST_F(RecordFiles, AReadAfterASeekSeesWhatAnotherProgramWrote) {

@@ -65,15 +65,7 @@ TEST_F(TextFiles, AppendCutsAtAnEndMarkInTheLast128Bytes) {
 }
 
 TEST_F(TextFiles, FailuresCarryTheDosCode) {
-  auto codeOf = [](auto&& operation) {
-    try {
-      operation();
-    } catch (const RuntimeError& error) {
-      return error.Code();
-    }
-    return 0;
-  };
-  EXPECT_EQ(codeOf([] { TextFile::OpenForReading("NONE.TXT"); }), ErrorFileNotFound);
-  EXPECT_EQ(codeOf([] { TextFile::OpenForAppending("NONE.TXT"); }), ErrorFileNotFound);
-  EXPECT_EQ(codeOf([] { TextFile::Create("NODIR\\NEW.TXT"); }), ErrorPathNotFound);
+  EXPECT_EQ(RuntimeErrorCode([] { TextFile::OpenForReading("NONE.TXT"); }), ErrorFileNotFound);
+  EXPECT_EQ(RuntimeErrorCode([] { TextFile::OpenForAppending("NONE.TXT"); }), ErrorFileNotFound);
+  EXPECT_EQ(RuntimeErrorCode([] { TextFile::Create("NODIR\\NEW.TXT"); }), ErrorPathNotFound);
 }

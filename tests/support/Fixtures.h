@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/HeadlessConsole.h"
+#include "console/ProgramStop.h"
 
 // A fresh host directory mapped as drive C: through FLUSHKO_DRIVES and made the current
 // directory, so the program's bare names (FLUSHKO.CFG, BENEMY.DAT) land inside it.
@@ -37,6 +38,17 @@ class TempDrive {
 
 // The program's state reset for one test: console, saved screen, MarkerRow, Settings.
 void ResetProgramState();
+
+// The DOS code of the runtime-error stop that operation ends in, or 0 when it ends normally.
+template <typename Operation>
+int RuntimeErrorCode(Operation&& operation) {
+  try {
+    operation();
+  } catch (const RuntimeError& error) {
+    return error.Code();
+  }
+  return 0;
+}
 
 // A test on the headless console only.
 class ConsoleTest : public ::testing::Test {
