@@ -103,3 +103,34 @@ TEST_F(MainMenu, StartsWithoutAConfigurationAndReadsItsPathsWhenPresent) {
   EXPECT_EQ(Settings.AddonPath, "C:\\FLUSHKO\\");
   EXPECT_EQ(Settings.FightsPerDay, 0) << "the numbers are read by setup only";
 }
+
+TEST_F(MainMenu, EnterRunsTheFunctionOfTheMarkersRow) {
+  // Row 12 is the player editor: without a player file it says so on row 22.
+  for (int i = 0; i < 3; ++i) console.PressExtended(ScanDown);
+  console.Type("\r");
+  EXPECT_THROW(RunMainMenu(), OutOfKeys);
+  EXPECT_EQ(console.RowTrimmed(22), "  FPLYRS.DAT file not found.  Either it was deleted, or no one");
+  EXPECT_EQ(MarkerRow, 12);
+
+  // Row 14 (up twice from row 9, wrapping) is the reset of the monster data.
+  ResetProgramState();
+  console.PressExtended(ScanUp);
+  console.Type("\r");
+  EXPECT_THROW(RunMainMenu(), OutOfKeys);
+  EXPECT_EQ(console.RowTrimmed(22), "  Reset Monster Datafile? [N]:");
+}
+
+TEST_F(MainMenu, AFunctionReturnsToTheMenuWithTheMarkerOnItsRow) {
+  console.PressExtended(ScanDown);
+  console.PressExtended(ScanDown);
+  console.Type("r\r ");  // the reset, answered N by Enter, then a key at <MORE>
+  EXPECT_THROW(RunMainMenu(), OutOfKeys);
+  for (int row = 1; row <= 17; ++row) {
+    std::string expected = MenuPicture[row - 1];
+    if (row == 9) expected[0] = ' ';
+    if (row == 11) expected[0] = '\xFE';
+    EXPECT_EQ(console.RowTrimmed(row), expected.substr(0, expected.find_last_not_of(' ') + 1)) << "row " << row;
+  }
+  EXPECT_EQ(console.RowTrimmed(22), "");
+  EXPECT_FALSE(drive.Exists("BENEMY.DAT"));
+}
