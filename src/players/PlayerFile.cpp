@@ -30,7 +30,10 @@ std::string ReadShortString(const uint8_t* at, int capacity) {
 }
 
 // Only the length byte and the text's own bytes change; the bytes behind stay as read.
+// A text left as read is not written at all, so a length byte beyond the capacity goes
+// back as the add-on wrote it.
 void WriteShortString(uint8_t* at, int capacity, std::string_view text) {
+  if (text == ReadShortString(at, capacity)) return;
   const size_t length = std::min<size_t>(text.size(), static_cast<size_t>(capacity));
   at[0] = static_cast<uint8_t>(length);
   std::memcpy(at + 1, text.data(), length);

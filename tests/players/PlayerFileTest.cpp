@@ -106,6 +106,14 @@ TEST(PlayerRecordLayout, LengthBeyondCapacityReadsAsCapacity) {
   PlayerRecord p = Decoded(bytes);
   EXPECT_EQ(p.Name, "Alice" + std::string(45, 'n'));
   EXPECT_EQ(p.Handle, "Bob" + std::string(17, 'h'));
+  // Left as read, the texts go back with their length bytes as the add-on wrote them.
+  p.Laid = 1;
+  std::string expected = bytes;
+  expected[PlayerOffset::Laid] = 1;
+  EXPECT_EQ(EncodedPlayer(p), expected);
+  p.Handle = "Al";
+  expected.replace(PlayerOffset::Handle, 3, "\x02" "Al");
+  EXPECT_EQ(EncodedPlayer(p), expected);
 }
 
 TEST(PlayerRecordLayout, TextsAreCutAtTheirCapacity) {
