@@ -112,6 +112,29 @@ TEST_F(PlayerEditorTest, ShowsAllSixteenEntriesInTwoColumns) {
   EXPECT_FALSE(CurrentScreen().cursorVisible);
 }
 
+// The handle entry at column 42 covers the end of a long name; a handle too long for the
+// rest of row 7 runs on into row 8, and every row below moves down one.
+TEST_F(PlayerEditorTest, LongNamesAndHandlesKeepTheirPlaces) {
+  const std::string name = "Bartholomew Quincy Fenwick-Harrowgate of Lower Dun";  // 50
+  const std::string nameEntry = "  [N]ame            : " + name;
+  const std::string handleEntry = "  [H]andle          : ";
+  const struct { std::string handle; std::vector<std::string> rows; } cases[] = {
+      {"Bob", {nameEntry.substr(0, 41) + handleEntry + "Bob" + nameEntry.substr(66),
+               Pair("  [A]ccount in LORD : 3", "  [V]isited Troll?  : Nope")}},
+      {"TwentyCharacterHand!", {nameEntry.substr(0, 41) + handleEntry + "TwentyCharacterHa", "nd!",
+                                Pair("  [A]ccount in LORD : 3", "  [V]isited Troll?  : Nope")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.handle);
+    WritePlayers({SamplePlayer(name, c.handle)});
+    EXPECT_FALSE(Run());
+    std::string expected;
+    for (const std::string& row : c.rows) expected += row + "\n";
+    EXPECT_EQ(Rows(7, 6 + static_cast<int>(c.rows.size())), expected);
+    EXPECT_EQ(console.RowTrimmed(16 + static_cast<int>(c.rows.size())), "  [Esc] to Quit");
+  }
+}
+
 TEST_F(PlayerEditorTest, ColourCodesInNameAndHandleTakeEffect) {
   WritePlayers({SamplePlayer("`4Red`9Blue", "`@Hot`3Ice")});
   EXPECT_FALSE(Run());
