@@ -47,8 +47,8 @@ FieldLayout LayoutOf(const SetupItem& item, int row) {
   layout.redrawBlanks = isPath ? PathFieldWidth : NumberFieldWidth;
   layout.redrawBackground = Blue;
   layout.rightLimit = layout.redrawBlanks;
+  // Letters show as typed; a path is upper-cased only when the field is closed (StorePath).
   layout.accepted = isPath ? PathKeys() : CharacterRange('0', '9');
-  layout.upperCaseKeys = isPath;
   return layout;
 }
 

@@ -204,6 +204,8 @@ TEST_F(SetupEditor, EnterOnEmptyTextReopensTheField) {
 TEST_F(SetupEditor, MissingTrailingBackslashIsAdded) {
   TypeKeys(console, "c:\\doors\\lord\r");
   EXPECT_THROW(EditSetupField(1), OutOfKeys);
+  // The field shows the letters as typed; the text is upper-cased only once Enter ends it.
+  EXPECT_EQ(console.Row(5).substr(29, 14), "c:\\doors\\lord ");
   EXPECT_EQ(console.RowTrimmed(13), "  Dammit, now I have to do all the work, you lazy bastard.");
   EXPECT_EQ(console.RowTrimmed(14), "  (you didn't put the trailing slash!)");
   EXPECT_EQ(console.RowTrimmed(16), "<MORE>");
