@@ -39,12 +39,14 @@ void ResetMonsterData() {
   const char answer = AskYesNo('N');
   WriteChar(answer);
   WriteLineEnd();
-  WriteLineEnd();
   if (answer == 'Y') {
     // Written whole beside the old file and renamed over it: a failure leaves the old
     // BENEMY.DAT as it was instead of a half-written one.
     ReplaceFileSafely(MonsterFileName, DefaultMonsterFileContents());
+    WriteLineEnd();
     ShowProgress();
+  } else {
+    WriteLineEnd();
   }
   MorePrompt();
   RestoreScreen();

@@ -168,6 +168,18 @@ TEST_F(ResetMonsters, AnyOldFileBecomesTheSameCompleteFile) {
   }
 }
 
+// The line end that leads to the progress line follows the writing: a reset that fails
+// stops with the cursor right below the answer and nothing shown after it.
+TEST_F(ResetMonsters, AFailedWriteStopsRightBelowTheAnswer) {
+  std::filesystem::create_directory(drive.Path("BENEMY.DAT"));
+  console.Type("Y");
+  EXPECT_THROW(ResetMonsterData(), RuntimeError);
+  EXPECT_EQ(console.RowTrimmed(22), std::string(Prompt) + "Y");
+  EXPECT_EQ(CurrentScreen().cursorRow, 23);
+  EXPECT_EQ(CurrentScreen().cursorColumn, 1);
+  EXPECT_EQ(console.pauses, 0);
+}
+
 TEST_F(ResetMonsters, FileLiesInTheCurrentDirectory) {
   drive.ChangeTo("GAME/FLUSHKO");
   console.Type("Y ");
