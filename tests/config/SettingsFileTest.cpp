@@ -68,6 +68,14 @@ TEST_F(SettingsFile, MissingLinesReadAsEmptyAndZero) {
   EXPECT_EQ(Settings.ChallengesPerDay, 0);
 }
 
+TEST_F(SettingsFile, LongLineIsCutAtItsCapacityAndTheNextLineStillRead) {
+  drive.WriteFile("FLUSHKO.CFG", "C:\\" + std::string(300, 'A') + "\r\nC:\\FL\\\r\n5\r\n6\r\n3");
+  LoadSettings();
+  EXPECT_EQ(Settings.LordPath, "C:\\" + std::string(252, 'A'));
+  EXPECT_EQ(Settings.AddonPath, "C:\\FL\\");
+  EXPECT_EQ(Settings.ChallengesPerDay, 3);
+}
+
 TEST_F(SettingsFile, HandEditedNumbersAreHeldNotWrapped) {
   drive.WriteFile("FLUSHKO.CFG", "\r\n\r\n40000\r\n $1F\r\nabc");
   LoadSettings();
