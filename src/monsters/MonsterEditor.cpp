@@ -120,10 +120,8 @@ void AlignCounters(MonsterEditorState& state, int startLevel, long recordCount) 
   if (record == 0 && number == MonstersPerLevel) number = 1;
 }
 
+// From row 3 on; the pass has cleared the screen and left rows 1 and 2 empty.
 void DrawMonsterScreen(const MonsterEditorState& state) {
-  ClearScreen();
-  WriteLineEnd();
-  WriteLineEnd();
   WriteColor("  `2Editing Level `0");
   WriteNumber(state.level);
   WriteColorLine(" `2Monsters");
@@ -148,7 +146,11 @@ void DrawMonsterScreen(const MonsterEditorState& state) {
   WriteColorLine("  `2[`5Esc`2] to Quit");
 }
 
+// The screen is cleared before the record is read, so a failed read stops on a blank page.
 void RunPass(MonsterEditorState& state) {
+  ClearScreen();
+  WriteLineEnd();
+  WriteLineEnd();
   const int startLevel = state.level;
   AlignCounters(state, startLevel, state.file.Count());
   ReadShownMonster(state);
