@@ -8,6 +8,16 @@ namespace {
 constexpr size_t LongestPiece = 8;  // DOS 8.3: a directory name has at most 8 characters
 // A command interpreter would split, redirect, pipe or expand at these.
 constexpr std::string_view BatchSpecials = " &|<>^%\"";
+
+// FLUSHKO.BAT takes the first two characters of a path with a colon as its drive line and
+// skips the third: only "X:" at the start, then the root or nothing, gives a sound batch.
+bool ColonOnlyAfterDrive(std::string_view path) {
+  const size_t colon = path.find(':');
+  if (colon == std::string_view::npos) return true;
+  const char drive = UpperCaseChar(path[0]);
+  return colon == 1 && drive >= 'A' && drive <= 'Z' && path.find(':', 2) == std::string_view::npos &&
+         (path.size() == 2 || path[2] == '\\');
+}
 }  // namespace
 
 bool PathPiecesValid(std::string_view path) {
@@ -25,7 +35,7 @@ bool PathCharactersSafe(std::string_view path) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 32 || byte == 127 || BatchSpecials.find(c) != std::string_view::npos) return false;
   }
-  return true;
+  return ColonOnlyAfterDrive(path);
 }
 
 CharacterSet PathKeys() {

@@ -87,7 +87,8 @@ std::string RunField(const SetupItem& item, int row) {
 
 void StorePath(const SetupItem& item, std::string path) {
   path = UpperCase(path);
-  // A blank or a batch special can come only from a hand-edited file; both break FLUSHKO.BAT.
+  // A blank or a batch special (only from a hand-edited file) or a colon that is no drive's
+  // would break FLUSHKO.BAT.
   if (!PathPiecesValid(path) || !PathCharactersSafe(path)) {
     MoveCursor(1, MessageRow);
     WriteLineEnd();

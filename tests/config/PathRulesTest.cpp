@@ -30,6 +30,10 @@ TEST(PathRules, CharactersThatABatchCommandCannotTake) {
       {"C:\\A<B\\", false},       {"C:\\A>B\\", false},    {"C:\\A^B\\", false}, {"C:\\A%B\\", false},
       {"C:\\A\"B\\", false},      {"C:\\A\tB\\", false},   {std::string("C:\\A\x7F\\"), false},
       {"C:\\A_B-1.X\\", true},    {"", true},
+      // A colon only after a drive letter, at the start, then the root: anything else would
+      // give FLUSHKO.BAT a drive line that runs a program, or a CD line missing a letter.
+      {"C:", true},               {"d:\\X\\", true},       {"LORD:\\X\\", false}, {"C:LORD\\", false},
+      {"1:\\X\\", false},          {":\\X\\", false},      {"C:\\A:B\\", false},
   };
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.path);

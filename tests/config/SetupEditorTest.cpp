@@ -230,6 +230,7 @@ TEST_F(SetupEditor, InvalidPathKeepsTheOldOne) {
       {"C:\\LORD\\FLUSHKO\\", "c:\\abcdefghi\r "},
       {"C:\\MY LORD\\", "\r "},      // a blank from a hand-edited file, checked again on Enter
       {"C:\\LORD&X\\", "\r "},       // a batch special from a hand-edited file
+      {"C:\\LORD\\FLUSHKO\\", "lord:\\x\\\r "},  // a colon that is no drive's
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored + " " + c.keys);

@@ -155,7 +155,8 @@ TEST_F(Install, WithoutSetupNothingIsWritten) {
 // A path from a hand-edited FLUSHKO.CFG that a batch command cannot take is refused.
 TEST_F(Install, PathsUnfitForTheBatchFileAreRefused) {
   const char* badPaths[] = {"C:\\LORD\\MY GAME\\", "C:\\A&B\\", "C:\\A|B\\", "C:\\A<B\\", "C:\\A>B\\",
-                            "C:\\A^B\\", "C:\\A%1\\", "C:\\A\"B\\", "C:\\A\tB\\"};
+                            "C:\\A^B\\", "C:\\A%1\\", "C:\\A\"B\\", "C:\\A\tB\\", "LORD:\\X\\",
+                            "C:LORD\\"};
   drive.WriteFile("LORD/3RDPARTY.DAT", OtherAddon);
   for (const char* bad : badPaths) {
     SCOPED_TRACE(bad);
