@@ -28,6 +28,12 @@ bool SamePicture(const Screen& a, const Screen& b) {
   return true;
 }
 
+std::string RowText(const Screen& screen, int row) {
+  std::string text;
+  for (int column = 1; column <= ScreenColumns; ++column) text.push_back(static_cast<char>(screen.CharAt(column, row)));
+  return text.erase(text.find_last_not_of(' ') + 1);
+}
+
 class MonsterEditorTest : public ProgramTest {
  protected:
   MonsterEditorTest() { HideCursor(); }  // as the main menu leaves it
@@ -110,10 +116,13 @@ TEST_F(MonsterEditorTest, ShowsLevelOneMonsterOneOfAFreshFile) {
   EXPECT_EQ(console.Foreground(3, 7), Green);
   EXPECT_EQ(console.Foreground(4, 7), Magenta);
   EXPECT_EQ(console.Foreground(15, 7), LightGreen);
+  EXPECT_EQ(console.Foreground(15, 8), LightGreen);
   EXPECT_EQ(console.Foreground(15, 13), LightGreen);
   EXPECT_EQ(console.Foreground(4, 18), Magenta);
   EXPECT_EQ(console.Background(15, 7), Black);
   EXPECT_FALSE(CurrentScreen().cursorVisible);
+  EXPECT_EQ(CurrentScreen().cursorRow, 19);
+  EXPECT_EQ(CurrentScreen().cursorColumn, 1);
 }
 
 TEST_F(MonsterEditorTest, TextsAreShownRawAndALongMessageWrapsAndPushesTheRowsDown) {
@@ -266,6 +275,8 @@ TEST_F(MonsterEditorTest, FieldKeyRules) {
       {"NBig 0Bad-Ogre!{Enter}", nullptr, &MonsterRecord::Name, "Big BadOgre"},
       {"Nabcdefghijklmnopqrstuvwxyzabcdefghij{Enter}", nullptr, &MonsterRecord::Name, "abcdefghijklmnopqrstuvwxyzabcd"},
       {"WSharp Spoon{Enter}", nullptr, &MonsterRecord::Weapon, "Sharp Spoon"},
+      {"Wabcdefghijklmnopqrstuvwxyzabcdefghij{Enter}", nullptr, &MonsterRecord::Weapon, "abcdefghijklmnopqrstuvwxyzabcd"},
+      {"W12-!{Enter}", nullptr, &MonsterRecord::Weapon, "Big Stick"},
       {"W{End}{Bs}{Bs}{Bs}{Bs}{Bs}{Bs}{Bs}{Bs}{Bs}{Bs}{Enter}", nullptr, &MonsterRecord::Weapon, "Big Stick"},
       // Digits only, at any position and any number of them; the value as a signed 32-bit
       // number, 0 outside its range.
@@ -397,6 +408,24 @@ TEST_F(MonsterEditorTest, FieldsOpenAndRedrawInTheirBlueCells) {
   }
 }
 
+// The right arrow may pass the end of the text, up to the field's own limit.
+TEST_F(MonsterEditorTest, RightArrowStopsAtEachFieldsLimit) {
+  const struct {
+    const char* key;
+    int row;
+    int limit;
+  } fields[] = {{"N", 7, 30}, {"S", 8, 7}, {"G", 9, 7}, {"W", 10, 30}, {"E", 11, 10}, {"H", 12, 7}};
+  for (const auto& field : fields) {
+    SCOPED_TRACE(field.key);
+    drive.WriteFile("BENEMY.DAT", EncodedMonster(Ogre));
+    Keys(field.key);
+    for (int i = 0; i < 40; ++i) console.PressExtended(ScanRight);
+    EXPECT_THROW(MonsterEditor(), OutOfKeys);
+    EXPECT_EQ(CurrentScreen().cursorColumn, 14 + field.limit);
+    EXPECT_EQ(CurrentScreen().cursorRow, field.row);
+  }
+}
+
 // ---- The death message -----------------------------------------------------------------
 
 TEST_F(MonsterEditorTest, DeathMessageEchoesAndEditsOnItsPromptLine) {
@@ -408,7 +437,13 @@ TEST_F(MonsterEditorTest, DeathMessageEchoesAndEditsOnItsPromptLine) {
   EXPECT_EQ(console.Foreground(3, 21), Green);
   EXPECT_EQ(console.Foreground(4, 21), White);
   EXPECT_EQ(console.Background(4, 21), Black);
-  EXPECT_EQ(console.elapsedMs, 20 * 6);  // one pause, then one after each of the five characters
+  // One wait before the first character and one after each: the k-th wait shows k of them.
+  size_t echoStart = 0;
+  while (echoStart < console.shown.size() && console.shown[echoStart].cursorRow != 21) ++echoStart;
+  ASSERT_EQ(console.shown.size(), echoStart + 7);  // six waits, then the key wait
+  for (size_t k = 0; k <= 5; ++k)
+    EXPECT_EQ(RowText(console.shown[echoStart + k], 21), "  :" + std::string("Thud.").substr(0, k)) << "wait " << k;
+  EXPECT_EQ(console.elapsedMs, 20 * 6);
   EXPECT_EQ(CurrentScreen().cursorColumn, 4);
   EXPECT_TRUE(CurrentScreen().cursorVisible);
 
@@ -423,7 +458,7 @@ TEST_F(MonsterEditorTest, DeathMessageEchoesAndEditsOnItsPromptLine) {
 TEST_F(MonsterEditorTest, DeathMessageAcceptsItsOwnKeySet) {
   drive.WriteFile("BENEMY.DAT", EncodedMonster(Ogre));
   Keys("D");
-  console.Type("a+b-c/d:e;f<g=h>i[j\\k]l^m_n`o{p|q}r~s !\"#$%&'()*,.?@09XYZ");
+  console.Type("a+b-c/d:e;f<g=h>i[j\\k]l^m_n`o{p|q}r~s !\"#$%&'()*,.?@09XYZ\x7F\x80\xE9\xFF");
   console.Press(KeyEnter);
   console.Press('Q');
   MonsterEditor();
