@@ -73,6 +73,17 @@ TEST_F(ResetMonsters, YesWritesTheDefaultSetAndShowsProgress) {
   EXPECT_EQ(console.Foreground(7, 23), White);
   EXPECT_EQ(console.pauses, 131);
   EXPECT_EQ(console.elapsedMs, 131 * 20);
+  // A wait after "  Working" and after each dot but the last: the k-th wait shows k dots.
+  std::vector<long> dotsAtWaits;
+  for (const Screen& screen : console.shown) {
+    if (screen.CharAt(3, 24) != 'W') continue;
+    long dots = 0;
+    for (int row = 24; row <= 25; ++row)
+      for (int column = 1; column <= ScreenColumns; ++column) dots += screen.CharAt(column, row) == '.';
+    dotsAtWaits.push_back(dots);
+  }
+  ASSERT_EQ(dotsAtWaits.size(), 131u);
+  for (long k = 0; k < 131; ++k) EXPECT_EQ(dotsAtWaits[static_cast<size_t>(k)], k);
 }
 
 TEST_F(ResetMonsters, AKeyAfterDoneBringsTheScreenBack) {
@@ -116,6 +127,22 @@ TEST_F(ResetMonsters, OnlyYesNoAndEnterAnswer) {
     EXPECT_EQ(console.RowTrimmed(yes ? 25 : 24), "<MORE>");
     EXPECT_EQ(drive.Exists("BENEMY.DAT"), answer.echo == 'Y');
   }
+}
+
+// Other keys are taken without echo or sound; the prompt keeps waiting.
+TEST_F(ResetMonsters, IgnoredKeysShowNothing) {
+  console.Press(KeyEsc);
+  console.Type(" 7q");
+  console.PressExtended(ScanF1);
+  console.PressExtended(89);
+  EXPECT_THROW(ResetMonsterData(), OutOfKeys);
+  for (int row = 1; row <= 21; ++row) EXPECT_EQ(console.RowTrimmed(row), BeforeRow(row)) << "row " << row;
+  EXPECT_EQ(console.RowTrimmed(22), Prompt);
+  EXPECT_EQ(console.RowTrimmed(23), "");
+  EXPECT_EQ(CurrentScreen().cursorRow, 22);
+  EXPECT_EQ(CurrentScreen().cursorColumn, 31);
+  EXPECT_EQ(console.bells, 0);
+  EXPECT_FALSE(drive.Exists("BENEMY.DAT"));
 }
 
 TEST_F(ResetMonsters, NoLeavesTheFileAndTheScreenAsTheyWere) {
