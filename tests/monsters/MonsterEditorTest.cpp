@@ -217,11 +217,15 @@ TEST_F(MonsterEditorTest, LeavingDrawsTheMainMenuWithTheMarkerWhereItWas) {
   EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), DefaultMonsterFileContents());
 }
 
-// Without a file, and with an empty one, the operator is sent to the reset.
+// Without a file, and with one that holds no whole record, the operator is sent to the reset.
 TEST_F(MonsterEditorTest, NoMonstersPointsToTheReset) {
-  for (const bool emptyFile : {false, true}) {
-    SCOPED_TRACE(emptyFile ? "empty file" : "no file");
-    if (emptyFile) drive.WriteFile("BENEMY.DAT", "");
+  const struct {
+    const char* what;
+    const char* bytes;  // nullptr: no file
+  } files[] = {{"no file", nullptr}, {"empty file", ""}, {"less than a record", "Ogre"}};
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.what);
+    if (file.bytes) drive.WriteFile("BENEMY.DAT", file.bytes);
     DrawMainMenu();
     DrawSelectionMarker();
     EXPECT_THROW(MonsterEditor(), OutOfKeys);
@@ -240,9 +244,9 @@ TEST_F(MonsterEditorTest, NoMonstersPointsToTheReset) {
     EXPECT_TRUE(CurrentScreen().cells == menu.cells);  // restored whole
     EXPECT_EQ(CurrentScreen().cursorRow, menu.cursorRow);
     EXPECT_EQ(CurrentScreen().cursorColumn, menu.cursorColumn);
-    EXPECT_EQ(drive.Exists("BENEMY.DAT"), emptyFile);
-    if (emptyFile) {
-      EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), "");
+    EXPECT_EQ(drive.Exists("BENEMY.DAT"), file.bytes != nullptr);
+    if (file.bytes) {
+      EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), file.bytes);
     }
   }
 }
@@ -367,6 +371,17 @@ TEST_F(MonsterEditorTest, EachChangeIsWrittenToTheRecordShownAtOnce) {
   EXPECT_EQ(bytes, expected);
   EXPECT_EQ(console.RowTrimmed(10), "  [W]eapon  : Spatula");  // read back from the file
   EXPECT_EQ(console.RowTrimmed(5), "  Monster 2 of 11");
+}
+
+// On a short file the counted place past its end shows record 0, and an edit goes to
+// record 0: the file keeps its length.
+TEST_F(MonsterEditorTest, EditOnAShortFileStaysInsideIt) {
+  const std::string file = NumberedMonsterFile(100);
+  drive.WriteFile("BENEMY.DAT", file);
+  RunAndQuit("[S5{Enter}");
+  std::string expected = file;
+  expected.replace(MonsterOffset::Strength, 4, std::string("\x05\0\0\0", 4));
+  EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), expected);
 }
 
 // Each field opens with its own blank width in blue; Gold redraws narrower than it opens, so
