@@ -140,7 +140,7 @@ void KeyDecoder::FeedPlain(uint8_t byte) {
     return;
   }
   switch (byte) {
-    case Esc: partial_ = "\x1b"; return;
+    case Esc: partial_.assign(1, static_cast<char>(Esc)); return;
     case 0: return;  // Ctrl-Space: no PC key sends a lone 0
     case 127: PushCharacter(8); return;
     case 10: PushCharacter(13); return;
