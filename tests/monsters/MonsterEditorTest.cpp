@@ -135,6 +135,10 @@ TEST_F(MonsterEditorTest, TextsAreShownRawAndALongMessageWrapsAndPushesTheRowsDo
   EXPECT_EQ(console.RowTrimmed(14), "mmmm0123456789");
   EXPECT_EQ(console.RowTrimmed(16), "  [[] Previous Level    []] Next Level");
   EXPECT_EQ(console.RowTrimmed(19), "  [Esc] to Quit");
+  // An opened field shows its text raw as well, as every redraw of it will.
+  RunUntilKeysRunOut("N");
+  EXPECT_EQ(console.RowTrimmed(7), "  [N]ame    : `4Red");
+  EXPECT_EQ(console.Foreground(17, 7), White);
 }
 
 // ---- Navigation --------------------------------------------------------------------------
