@@ -114,18 +114,10 @@ TEST_F(MainMenuE2E, CtrlCShowsCaretCAndEndsWith255) {
   EXPECT_EQ(session.Row(1), "^C");
 }
 
-TEST_F(MainMenuE2E, TerminationSignalsEndWithTheTerminalRestored) {
-  for (int signal : {SIGTERM, SIGHUP}) {
-    TmuxSession session(Options());
-    ASSERT_TRUE(session.WaitForText("[Esc] to Quit"));
-    session.Signal(signal);
-    EXPECT_EQ(session.WaitForExit(), 128 + signal) << strsignal(signal);
-    EXPECT_TRUE(session.TerminalRestored()) << strsignal(signal);
-  }
-}
-
-TEST_F(MainMenuE2E, CrashSignalsRestoreTheTerminalAndStillKill) {
-  for (int signal : {SIGSEGV, SIGABRT}) {
+// Termination ends the program through the key loop; a crash restores the terminal from the
+// handler and still dies of its signal. Either way the terminal is usable afterwards.
+TEST_F(MainMenuE2E, SignalsEndTheProgramWithTheTerminalRestored) {
+  for (int signal : {SIGTERM, SIGHUP, SIGSEGV, SIGABRT}) {
     TmuxSession session(Options());
     ASSERT_TRUE(session.WaitForText("[Esc] to Quit"));
     session.Signal(signal);
