@@ -1,10 +1,12 @@
 // The real program in tmux: the main menu as a person sees it, its keys, and every way out
 // leaving the terminal as it was.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "support/Fixtures.h"
@@ -169,6 +171,8 @@ TEST_F(MainMenuE2E, SmallTerminalShowsANoticeUntilResized) {
 }
 
 TEST_F(MainMenuE2E, HangUpOfTheTerminalEndsPromptly) {
+  if (!std::filesystem::exists(FLUSHCFG_SOURCE_DIR "/../shared/tools/faults/hangup.py"))
+    GTEST_SKIP() << "the shared fault tools are not beside the checkout";
   Options();
   std::string command = "cd " + drive.Path("FLUSHKO").string() + " && python3 " FLUSHCFG_SOURCE_DIR
                         "/../shared/tools/faults/hangup.py --limit 2 " FLUSHCFG_BINARY " 2>&1";
