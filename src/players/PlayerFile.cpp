@@ -5,39 +5,10 @@
 
 #include "console/DosNames.h"
 #include "console/Prompts.h"
+#include "console/RecordFields.h"
 #include "console/SafeReplace.h"
 
 namespace {
-
-// Records arrive at any alignment and the numbers are little-endian whatever the host is.
-int16_t ReadInt16(const uint8_t* at) {
-  uint8_t pair[2];
-  std::memcpy(pair, at, 2);
-  return static_cast<int16_t>(static_cast<uint16_t>(pair[0] | (pair[1] << 8)));
-}
-
-void WriteInt16(uint8_t* at, int16_t value) {
-  const auto bits = static_cast<uint16_t>(value);
-  const uint8_t pair[2] = {static_cast<uint8_t>(bits & 0xFF), static_cast<uint8_t>(bits >> 8)};
-  std::memcpy(at, pair, 2);
-}
-
-// A length byte beyond the capacity (a damaged record) reads as the capacity, so nothing
-// past the field is ever taken as text.
-std::string ReadShortString(const uint8_t* at, int capacity) {
-  const int length = std::min<int>(at[0], capacity);
-  return std::string(reinterpret_cast<const char*>(at + 1), static_cast<size_t>(length));
-}
-
-// Only the length byte and the text's own bytes change; the bytes behind stay as read.
-// A text left as read is not written at all, so a length byte beyond the capacity goes
-// back as the add-on wrote it.
-void WriteShortString(uint8_t* at, int capacity, std::string_view text) {
-  if (text == ReadShortString(at, capacity)) return;
-  const size_t length = std::min<size_t>(text.size(), static_cast<size_t>(capacity));
-  at[0] = static_cast<uint8_t>(length);
-  std::memcpy(at + 1, text.data(), length);
-}
 
 // The search text in upper case with the table of UpperCaseChar, and the bytes a handle may
 // hold for the text's first character. The search looks at every handle of the file, so a
