@@ -2,14 +2,14 @@
 #pragma once
 #include <string_view>
 
+#include "console/FieldEditor.h"
+
 // True when no piece of the path (the runs between backslashes, including the one before
 // the first and the one after the last) is longer than 8 characters.
 bool PathPiecesValid(std::string_view path);
 // True when the path can stand in a batch-file command: no blank, no control character,
 // none of & | < > ^ % ", and a colon only as in "C:" at its start, before the root.
 bool PathCharactersSafe(std::string_view path);
-
-#include "console/FieldEditor.h"
 
 // The keys that can be typed into a path: digits, colon, letters and the backslash.
 CharacterSet PathKeys();

@@ -91,7 +91,8 @@ void WriteShownMonster(MonsterEditorState& state) {
 
 // ---- One pass: the counters brought into line, the record read, the screen drawn --------
 
-void AlignCounters(MonsterEditorState& state, int startLevel, long recordCount) {
+void AlignCounters(MonsterEditorState& state, long recordCount) {
+  const int startLevel = state.level;  // the level at the start of the pass
   int& level = state.level;
   int& number = state.monsterNumber;
   int& record = state.recordIndex;
@@ -151,8 +152,7 @@ void RunPass(MonsterEditorState& state) {
   ClearScreen();
   WriteLineEnd();
   WriteLineEnd();
-  const int startLevel = state.level;
-  AlignCounters(state, startLevel, state.file.Count());
+  AlignCounters(state, state.file.Count());
   ReadShownMonster(state);
   DrawMonsterScreen(state);
 }

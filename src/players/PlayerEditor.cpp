@@ -13,8 +13,7 @@
 namespace {
 
 struct PlayerEditorState {
-  std::string addonPath;  // as given: shown in the not-found message
-  std::string fileName;   // addonPath + FPLYRS.DAT
+  std::string fileName;   // the add-on path + FPLYRS.DAT
   std::string tempName;   // FPLYRS2.DAT beside it, used by the delete
   RecordFile file;        // open for the whole run, except inside a delete
   long recordIndex = 0;   // the player shown, from 0
@@ -243,9 +242,9 @@ bool OpenPlayerFile(PlayerEditorState& editor) {
   return false;
 }
 
-void ReportMissingFile(const std::string& addonPath) {
+void ReportMissingFile(const std::string& fileName) {
   MoveCursor(1, 22);
-  WriteColorLine("`0  " + addonPath + "FPLYRS.DAT`2 file not found.  Either it was deleted, or no one");
+  WriteColorLine("`0  " + fileName + "`2 file not found.  Either it was deleted, or no one");
   WriteColorLine("`2  has played yet.");
   WriteLineEnd();
   MorePrompt();
@@ -255,12 +254,11 @@ void ReportMissingFile(const std::string& addonPath) {
 
 void PlayerEditor(std::string_view addonPath) {
   PlayerEditorState editor;
-  editor.addonPath = addonPath;
   editor.fileName = PlayerFileName(addonPath);
   editor.tempName = PlayerTempFileName(addonPath);
   SaveScreen();
   if (!OpenPlayerFile(editor)) {
-    ReportMissingFile(editor.addonPath);
+    ReportMissingFile(editor.fileName);
     RestoreScreen();
     return;
   }
