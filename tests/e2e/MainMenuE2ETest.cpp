@@ -171,11 +171,9 @@ TEST_F(MainMenuE2E, SmallTerminalShowsANoticeUntilResized) {
 }
 
 TEST_F(MainMenuE2E, HangUpOfTheTerminalEndsPromptly) {
-  if (!std::filesystem::exists(FLUSHCFG_SOURCE_DIR "/../shared/tools/faults/hangup.py"))
-    GTEST_SKIP() << "the shared fault tools are not beside the checkout";
   Options();
   std::string command = "cd " + drive.Path("FLUSHKO").string() + " && python3 " FLUSHCFG_SOURCE_DIR
-                        "/../shared/tools/faults/hangup.py --limit 2 " FLUSHCFG_BINARY " 2>&1";
+                        "/tests/faults/hangup.py --limit 2 " FLUSHCFG_BINARY " 2>&1";
   FILE* run = popen(command.c_str(), "r");
   ASSERT_NE(run, nullptr);
   std::string output;
