@@ -39,10 +39,7 @@ deps:
 # one other add-on) and the program run in C:\FLUSHKO\. Made once; `make demo-reset` renews it.
 demo: build
 	@if [ ! -d $(DEMO) ]; then \
-	  mkdir -p $(DEMO)/LORD $(DEMO)/FLUSHKO && \
-	  printf 'C:\\LORD\\DOORS\\PIGSTY.BAT *\r\n`2Wallow in the `0Pig Sty\r\n' > $(DEMO)/LORD/3RDPARTY.DAT && \
-	  if [ -x $(BUILD)/make_players ]; then $(BUILD)/make_players --demo $(DEMO)/FLUSHKO/FPLYRS.DAT; fi && \
-	  if [ -x $(BUILD)/make_monsters ]; then $(BUILD)/make_monsters $(DEMO)/FLUSHKO/BENEMY.DAT; fi && \
+	  $(BUILD)/make_demo $(DEMO) && \
 	  echo "Demo directory ready: $(DEMO) stands for drive C:"; \
 	fi
 
