@@ -8,7 +8,7 @@ JOBS       ?= 2
 # Debian packages the build and the tests need, with a command or package to test for each.
 PACKAGES := cmake g++ make tmux python3 libgtest-dev libbenchmark-dev
 
-.PHONY: run test build build-asan deps demo demo-reset install clean
+.PHONY: run test build build-asan deps demo demo-reset pictures install clean
 
 run: build demo
 	cd $(DEMO)/FLUSHKO && FLUSHKO_DRIVES="C=$(abspath $(DEMO))" $(abspath $(BUILD))/flushcfg
@@ -46,6 +46,11 @@ demo: build
 demo-reset:
 	rm -rf $(DEMO)
 	$(MAKE) demo
+
+# The README's pictures of the screens, drawn by the program on the demo data. A test fails
+# when one no longer matches what the program draws.
+pictures: build
+	$(BUILD)/make_pictures docs/screens
 
 install: build
 	cmake --install $(BUILD)
