@@ -51,8 +51,8 @@ void AppendBackgrounds(std::string& out, const Screen& screen, int row) {
   }
 }
 
-// Cells first to last (not blank at either end) in one colour; every glyph gets its own x,
-// so the columns hold in whatever font the viewer has.
+// Cells first to last in one colour; each glyph has its own x, so the columns hold in any
+// font. xml:space goes on each text: browsers collapse blanks when it is only on the root.
 void AppendTextRun(std::string& out, const Screen& screen, int row, int first, int last) {
   std::string xs;
   std::string glyphs;
@@ -62,7 +62,7 @@ void AppendTextRun(std::string& out, const Screen& screen, int row, int first, i
     AppendEscapedGlyph(glyphs, screen.CharAt(column, row));
   }
   out += "<text x=\"" + xs + "\" y=\"" + std::to_string(Y(row) + BaselineOffset) + "\" fill=\"" +
-         Palette[Foreground(screen, first, row)] + "\">" + glyphs + "</text>\n";
+         Palette[Foreground(screen, first, row)] + "\" xml:space=\"preserve\">" + glyphs + "</text>\n";
 }
 
 // A run holds the cells of one foreground colour; the blanks between them join it, since
@@ -100,7 +100,7 @@ std::string ScreenToSvg(const Screen& screen) {
   const std::string height = std::to_string(ScreenRows * PictureCellHeight);
   std::string out;
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height + "\" viewBox=\"0 0 " +
-         width + " " + height + "\" xml:space=\"preserve\"" +
+         width + " " + height + "\"" +
          " font-family=\"'DejaVu Sans Mono', Consolas, 'Liberation Mono', Menlo, monospace\" font-size=\"15\">\n";
   AppendRect(out, 0, 0, ScreenColumns * PictureCellWidth, ScreenRows * PictureCellHeight, 0);
   for (int row = 1; row <= ScreenRows; ++row) AppendBackgrounds(out, screen, row);

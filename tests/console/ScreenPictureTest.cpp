@@ -21,9 +21,9 @@ using ScreenPicture = ConsoleTest;
 TEST_F(ScreenPicture, EachRunOfOneColourIsOneTextWithACellPositionPerGlyph) {
   WriteColor("  `2Go `5[S]`2 & <here>");
   const std::string svg = ScreenToSvg(CurrentScreen());
-  EXPECT_NE(svg.find("<text x=\"18 27\" y=\"12\" fill=\"#00AA00\">Go</text>"), std::string::npos) << svg;
-  EXPECT_NE(svg.find("<text x=\"45 54 63\" y=\"12\" fill=\"#AA00AA\">[S]</text>"), std::string::npos) << svg;
-  EXPECT_NE(svg.find("<text x=\"81 90 99 108 117 126 135 144\" y=\"12\" fill=\"#00AA00\">&amp; &lt;here&gt;</text>"),
+  EXPECT_NE(svg.find("<text x=\"18 27\" y=\"12\" fill=\"#00AA00\" xml:space=\"preserve\">Go</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<text x=\"45 54 63\" y=\"12\" fill=\"#AA00AA\" xml:space=\"preserve\">[S]</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<text x=\"81 90 99 108 117 126 135 144\" y=\"12\" fill=\"#00AA00\" xml:space=\"preserve\">&amp; &lt;here&gt;</text>"),
             std::string::npos)
       << "a blank inside a run keeps its cell: " << svg;
   EXPECT_EQ(Count(svg, "<text"), 3);
@@ -33,7 +33,7 @@ TEST_F(ScreenPicture, GlyphsAreTheCodePage437Ones) {
   MoveCursor(1, 25);
   WriteText("\xFE\xC4\xB3\xDB");
   const std::string svg = ScreenToSvg(CurrentScreen());
-  EXPECT_NE(svg.find("y=\"396\" fill=\"#AAAAAA\">\u25A0\u2500\u2502\u2588</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("y=\"396\" fill=\"#AAAAAA\" xml:space=\"preserve\">\u25A0\u2500\u2502\u2588</text>"), std::string::npos) << svg;
 }
 
 TEST_F(ScreenPicture, BackgroundsAreOneRectPerRunAndTheCursorAnUnderline) {
