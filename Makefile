@@ -49,7 +49,9 @@ demo-reset:
 
 # The README's pictures of the screens, drawn by the program on the demo data. A test fails
 # when one no longer matches what the program draws.
-pictures: build
+pictures: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j$(JOBS) --target make_pictures
 	$(BUILD)/make_pictures docs/screens
 
 install: build
