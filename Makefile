@@ -8,7 +8,7 @@ JOBS       ?= 2
 # Debian packages the build and the tests need, with a command or package to test for each.
 PACKAGES := cmake g++ make tmux python3 libgtest-dev libbenchmark-dev
 
-.PHONY: run test build build-asan deps demo demo-reset install clean
+.PHONY: run test build build-asan deps demo demo-reset pictures install clean
 
 run: build demo
 	cd $(DEMO)/FLUSHKO && FLUSHKO_DRIVES="C=$(abspath $(DEMO))" $(abspath $(BUILD))/flushcfg
@@ -39,16 +39,20 @@ deps:
 # one other add-on) and the program run in C:\FLUSHKO\. Made once; `make demo-reset` renews it.
 demo: build
 	@if [ ! -d $(DEMO) ]; then \
-	  mkdir -p $(DEMO)/LORD $(DEMO)/FLUSHKO && \
-	  printf 'C:\\LORD\\DOORS\\PIGSTY.BAT *\r\n`2Wallow in the `0Pig Sty\r\n' > $(DEMO)/LORD/3RDPARTY.DAT && \
-	  if [ -x $(BUILD)/make_players ]; then $(BUILD)/make_players --demo $(DEMO)/FLUSHKO/FPLYRS.DAT; fi && \
-	  if [ -x $(BUILD)/make_monsters ]; then $(BUILD)/make_monsters $(DEMO)/FLUSHKO/BENEMY.DAT; fi && \
+	  $(BUILD)/make_demo $(DEMO) && \
 	  echo "Demo directory ready: $(DEMO) stands for drive C:"; \
 	fi
 
 demo-reset:
 	rm -rf $(DEMO)
 	$(MAKE) demo
+
+# The README's pictures of the screens, drawn by the program on the demo data. A test fails
+# when one no longer matches what the program draws.
+pictures: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j$(JOBS) --target make_pictures
+	$(BUILD)/make_pictures docs/screens
 
 install: build
 	cmake --install $(BUILD)
