@@ -1,5 +1,6 @@
 // The main menu: its picture, the marker and the key filter.
 #include "shell/MainMenu.h"
+#include "shell/MenuPicture.h"
 
 #include "console/Console.h"
 #include "config/Settings.h"
