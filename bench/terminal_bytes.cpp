@@ -12,7 +12,7 @@
 #include "console/HeadlessConsole.h"
 #include "console/ScreenSave.h"
 #include "console/terminal/Renderer.h"
-#include "shell/MainMenu.h"
+#include "shell/MenuPicture.h"
 #include "support/Fixtures.h"
 
 namespace {

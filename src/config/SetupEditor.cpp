@@ -10,12 +10,11 @@
 #include "console/FieldEditor.h"
 #include "console/Prompts.h"
 #include "console/ScreenSave.h"
-#include "shell/MainMenu.h"
+#include "shell/MenuPicture.h"
 
 namespace {
 
 constexpr int FirstItemRow = 5;
-constexpr int LastItemRow = 9;
 constexpr int FieldColumn = 30;  // every label is 29 columns wide
 constexpr int MessageRow = 12;
 constexpr int PathFieldWidth = 33;
@@ -36,6 +35,9 @@ constexpr SetupItem SetupItems[] = {
     {"  `2[`54`2] Random Messages      : `0", nullptr, &SettingsRecord::RandomMessages, 99},
     {"  `2[`55`2] Challenges Per Day   : `0", nullptr, &SettingsRecord::ChallengesPerDay, 10},
 };
+
+constexpr MarkerMenu SetupMenu{FirstItemRow, "12345", "Q"};
+static_assert(SetupMenu.rowLetters.size() == std::size(SetupItems));
 
 int RowOf(int item) { return FirstItemRow + item - 1; }
 
@@ -108,10 +110,6 @@ void StorePath(const SetupItem& item, std::string path) {
   Settings.*item.path = path;
 }
 
-bool IsSetupKey(uint8_t key) {
-  return key == 0 || key == KeyEnter || key == KeyEsc || key == 'Q' || (key >= '1' && key <= '5');
-}
-
 }  // namespace
 
 void DrawSetupScreen() {
@@ -154,15 +152,9 @@ void RunSetupEditor() {
   else CreateSettings();
   MarkerRow = FirstItemRow;
   DrawSetupScreen();
-  uint8_t key = 0;
-  do {
-    key = static_cast<uint8_t>(UpperCaseChar(static_cast<char>(GetKey())));
-    if (!IsSetupKey(key)) continue;
-    if (key == KeyEsc) key = 'Q';
-    MoveMarker(key, FirstItemRow, LastItemRow);
-    if (key == KeyEnter) key = static_cast<uint8_t>('1' + MarkerRow - FirstItemRow);
-    if (key >= '1' && key <= '5') EditSetupField(key - '0');
-  } while (key != 'Q');
+  for (char choice = ReadMenuChoice(SetupMenu); choice != 'Q'; choice = ReadMenuChoice(SetupMenu)) {
+    if (choice >= '1' && choice <= '5') EditSetupField(choice - '0');
+  }
   SaveSettings();
   DrawMainMenu();
   MarkerRow = menuRow;

@@ -1,4 +1,7 @@
 // One program-wide saved screen (saves do not nest) and the cursor shape routines.
+// The display queries keep the PC's vocabulary (adapter, cell height, monochrome mode) so
+// that the cursor routines read as their DOS originals did; on a terminal they reduce to a
+// visible or a hidden cursor, and their other branches never run.
 #pragma once
 
 void SaveScreen();

@@ -11,7 +11,7 @@
 #include "console/RecordFile.h"
 #include "console/ScreenSave.h"
 #include "monsters/MonsterFile.h"
-#include "shell/MainMenu.h"
+#include "shell/MenuPicture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "console/ProgramStop.h"
 #include "console/terminal/TerminalBackend.h"
-#include "shell/MainMenu.h"
+#include "shell/Startup.h"
 
 int main() {
   int status = 0;

@@ -6,7 +6,7 @@
 
 #include "config/Settings.h"
 #include "console/Console.h"
-#include "shell/MainMenu.h"
+#include "shell/MenuPicture.h"
 #include "KeyScript.h"
 #include "support/Fixtures.h"
 

@@ -10,7 +10,7 @@
 #include "console/ScreenSave.h"
 #include "console/terminal/CodePage437.h"
 #include "console/terminal/Renderer.h"
-#include "shell/MainMenu.h"
+#include "shell/MenuPicture.h"
 #include "support/Fixtures.h"
 
 namespace {

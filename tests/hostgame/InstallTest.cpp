@@ -5,7 +5,7 @@
 #include "config/Settings.h"
 #include "console/Console.h"
 #include "hostgame/Install.h"
-#include "shell/MainMenu.h"
+#include "shell/MenuPicture.h"
 #include "support/Fixtures.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "monsters/DefaultMonsters.h"
 #include "monsters/MonsterEditor.h"
 #include "monsters/MonsterTestData.h"
-#include "shell/MainMenu.h"
+#include "shell/MenuPicture.h"
 #include "support/Fixtures.h"
 
 namespace {

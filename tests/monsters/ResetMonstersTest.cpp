@@ -11,7 +11,7 @@
 #include "monsters/DefaultMonsters.h"
 #include "monsters/ResetMonsters.h"
 #include "monsters/MonsterTestData.h"
-#include "shell/MainMenu.h"
+#include "shell/MenuPicture.h"
 #include "support/Fixtures.h"
 
 namespace {

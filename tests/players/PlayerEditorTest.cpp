@@ -9,7 +9,7 @@
 #include "console/ScreenSave.h"
 #include "players/PlayerEditor.h"
 #include "players/PlayerTestData.h"
-#include "shell/MainMenu.h"
+#include "shell/MenuPicture.h"
 #include "support/Fixtures.h"
 
 namespace {

@@ -1,51 +1,78 @@
 // The main menu: its picture, the marker and the key filter.
 #include "shell/MainMenu.h"
+#include "shell/MenuPicture.h"
 
 #include "console/Console.h"
 #include "config/Settings.h"
 #include "console/ProgramStop.h"
 #include "support/Fixtures.h"
+#include "support/KeyScript.h"
+#include "support/Picture.h"
 
 namespace {
 // Runs the menu on the scripted keys; the script ends with a quit unless it runs out first.
-int RunMenu(HeadlessConsole& console, auto&&... keys) {
-  (console.Type(keys), ...);
+int RunMenu(HeadlessConsole& console, std::string_view script) {
+  Keys(console, script);
   return RunMainMenu();
 }
 
-const char* const MenuPicture[] = {
-    "",
-    "",
-    "  The Flushko IGM for LORD Configuration v3.2",
-    "",
-    "  Written by Zebulon Quaffe",
-    "  Support & Upgrades by Quillmoor Software",
-    "  Compiled: 01.21.2002",
-    "",
-    "\xFE [S]etup the Flushko (do this FIRST!)",
-    "  [I]nstall the Flushko for use with LORD",
-    "  [U]ninstall the Flushko for no use whatsoever",
-    "  [P]layer Editor (for the Flushko)",
-    "  [M]onster Editor (for the Flushko)",
-    "  [R]eset Monster Data Files",
-    "",
-    "",
-    "  [Esc] to Quit",
-};
+// Rows 1 to 17 as text and as colours; the marker stands on row 9.
+constexpr const char* MenuText =
+    "\n"
+    "\n"
+    "  The Flushko IGM for LORD Configuration v3.2\n"
+    "\n"
+    "  Written by Zebulon Quaffe\n"
+    "  Support & Upgrades by Quillmoor Software\n"
+    "  Compiled: 01.21.2002\n"
+    "\n"
+    "\xFE [S]etup the Flushko (do this FIRST!)\n"
+    "  [I]nstall the Flushko for use with LORD\n"
+    "  [U]ninstall the Flushko for no use whatsoever\n"
+    "  [P]layer Editor (for the Flushko)\n"
+    "  [M]onster Editor (for the Flushko)\n"
+    "  [R]eset Monster Data Files\n"
+    "\n"
+    "\n"
+    "  [Esc] to Quit";
+constexpr const char* MenuColors =
+    "\n"
+    "\n"
+    "  000 0000000 000 000 0000 0000000000000 0000\n"
+    "\n"
+    "  2222222 22 2222222 222222\n"
+    "  2222222 2 22222222 22 000000000 00000000\n"
+    "  222222222 0000000000\n"
+    "\n"
+    "2 2522222 222 2222222 444 4444 4444444\n"
+    "  252222222 222 2222222 222 222 2222 0000\n"
+    "  25222222222 222 2222222 222 22 222 2222222222\n"
+    "  25222222 222222 4444 444 44444444\n"
+    "  252222222 222222 4444 444 44444444\n"
+    "  2522222 2222222 2222 22222\n"
+    "\n"
+    "\n"
+    "  25552 22 2222";
+
+// The menu's text with the marker moved from row 9 to markerRow.
+std::string MenuTextWithMarkerOn(int markerRow) {
+  std::string rows = MenuText;
+  auto rowStart = [&rows](int row) {
+    size_t at = 0;
+    for (int r = 1; r < row; ++r) at = rows.find('\n', at) + 1;
+    return at;
+  };
+  std::swap(rows[rowStart(9)], rows[rowStart(markerRow)]);
+  return rows;
+}
 }  // namespace
 
 using MainMenu = ProgramTest;
 
 TEST_F(MainMenu, DrawsItsRowsInTheirColoursWithTheMarkerOnRow9) {
   EXPECT_THROW(RunMainMenu(), OutOfKeys);
-  for (int row = 1; row <= 17; ++row) EXPECT_EQ(console.RowTrimmed(row), MenuPicture[row - 1]) << "row " << row;
-  for (int row = 18; row <= 25; ++row) EXPECT_EQ(console.RowTrimmed(row), "") << "row " << row;
-  EXPECT_EQ(console.Foreground(3, 3), LightGreen);
-  EXPECT_EQ(console.Foreground(1, 9), Green) << "the marker";
-  EXPECT_EQ(console.Foreground(4, 9), Magenta);
-  EXPECT_EQ(console.Foreground(25, 9), Red);
-  EXPECT_EQ(console.Foreground(38, 10), LightGreen);
-  EXPECT_EQ(console.Foreground(13, 7), LightGreen);
+  EXPECT_EQ(TextRows(CurrentScreen(), 1, 25), std::string(MenuText) + std::string(8, '\n'));
+  EXPECT_EQ(ColorRows(CurrentScreen(), 1, 17), MenuColors);
   EXPECT_FALSE(CurrentScreen().cursorVisible);
 }
 
@@ -55,8 +82,7 @@ TEST_F(MainMenu, EachMarkerStepLandsOnItsRow) {
   } cases[] = {{1, 0, 14}, {0, 5, 14}, {0, 6, 9}, {2, 0, 13}, {0, 3, 12}};
   for (const auto& c : cases) {
     ResetProgramState();
-    for (int i = 0; i < c.ups; ++i) console.PressExtended(ScanUp);
-    for (int i = 0; i < c.downs; ++i) console.PressExtended(ScanDown);
+    Keys(console, Repeat("{Up}", c.ups) + Repeat("{Down}", c.downs));
     EXPECT_THROW(RunMainMenu(), OutOfKeys);
     EXPECT_EQ(MarkerRow, c.row);
     for (int row = 9; row <= 14; ++row) EXPECT_EQ(console.Row(row)[0], row == c.row ? '\xFE' : ' ') << row;
@@ -64,9 +90,7 @@ TEST_F(MainMenu, EachMarkerStepLandsOnItsRow) {
 }
 
 TEST_F(MainMenu, KeysOutsideTheSetAndOtherExtendedKeysChangeNothing) {
-  console.PressExtended(ScanDown);
-  console.Type("1 .,xZ\t");
-  for (uint8_t scanCode : {ScanLeft, ScanRight, ScanHome, ScanEnd, ScanF1, ScanDelete}) console.PressExtended(scanCode);
+  Keys(console, "{Down}1 .,xZ{Tab}{Left}{Right}{Home}{End}{F1}{Del}");
   EXPECT_THROW(RunMainMenu(), OutOfKeys);
   ASSERT_GE(console.shown.size(), 3u);
   const Screen& afterMove = console.shown[1];
@@ -76,7 +100,7 @@ TEST_F(MainMenu, KeysOutsideTheSetAndOtherExtendedKeysChangeNothing) {
 }
 
 TEST_F(MainMenu, QAndEscQuitWithACleanScreen) {
-  for (const char* quit : {"q", "Q", "\x1b"}) {
+  for (const char* quit : {"q", "Q", "{Esc}"}) {
     ResetProgramState();
     EXPECT_EQ(RunMenu(console, quit), 0);
     EXPECT_TRUE(CurrentScreen().cursorVisible);
@@ -88,9 +112,7 @@ TEST_F(MainMenu, QAndEscQuitWithACleanScreen) {
 }
 
 TEST_F(MainMenu, LettersAndEnterKeepTheMarkerWhereItStands) {
-  console.PressExtended(ScanDown);
-  console.PressExtended(ScanDown);
-  EXPECT_EQ(RunMenu(console, "i", "U", "\r", "m", "q"), 0);
+  EXPECT_EQ(RunMenu(console, "{Down}{Down}iU{Enter}mq"), 0);
   EXPECT_EQ(MarkerRow, 11);
 }
 
@@ -106,31 +128,22 @@ TEST_F(MainMenu, StartsWithoutAConfigurationAndReadsItsPathsWhenPresent) {
 
 TEST_F(MainMenu, EnterRunsTheFunctionOfTheMarkersRow) {
   // Row 12 is the player editor: without a player file it says so on row 22.
-  for (int i = 0; i < 3; ++i) console.PressExtended(ScanDown);
-  console.Type("\r");
+  Keys(console, "{Down}{Down}{Down}{Enter}");
   EXPECT_THROW(RunMainMenu(), OutOfKeys);
   EXPECT_EQ(console.RowTrimmed(22), "  FPLYRS.DAT file not found.  Either it was deleted, or no one");
   EXPECT_EQ(MarkerRow, 12);
 
   // Row 14 (up twice from row 9, wrapping) is the reset of the monster data.
   ResetProgramState();
-  console.PressExtended(ScanUp);
-  console.Type("\r");
+  Keys(console, "{Up}{Enter}");
   EXPECT_THROW(RunMainMenu(), OutOfKeys);
   EXPECT_EQ(console.RowTrimmed(22), "  Reset Monster Datafile? [N]:");
 }
 
 TEST_F(MainMenu, AFunctionReturnsToTheMenuWithTheMarkerOnItsRow) {
-  console.PressExtended(ScanDown);
-  console.PressExtended(ScanDown);
-  console.Type("r\r ");  // the reset, answered N by Enter, then a key at <MORE>
+  Keys(console, "{Down}{Down}r{Enter} ");  // the reset, answered N by Enter, then a key at <MORE>
   EXPECT_THROW(RunMainMenu(), OutOfKeys);
-  for (int row = 1; row <= 17; ++row) {
-    std::string expected = MenuPicture[row - 1];
-    if (row == 9) expected[0] = ' ';
-    if (row == 11) expected[0] = '\xFE';
-    EXPECT_EQ(console.RowTrimmed(row), expected.substr(0, expected.find_last_not_of(' ') + 1)) << "row " << row;
-  }
+  EXPECT_EQ(TextRows(CurrentScreen(), 1, 17), MenuTextWithMarkerOn(11));
   EXPECT_EQ(console.RowTrimmed(22), "");
   EXPECT_FALSE(drive.Exists("BENEMY.DAT"));
 }

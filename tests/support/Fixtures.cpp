@@ -8,7 +8,7 @@
 
 #include "config/Settings.h"
 #include "console/ScreenSave.h"
-#include "shell/MainMenu.h"
+#include "shell/MenuPicture.h"
 
 namespace fs = std::filesystem;
 

@@ -73,12 +73,6 @@ void AppendCp437Glyph(std::string& out, uint8_t character, bool utf8) {
   }
 }
 
-int Cp437GlyphBytes(uint8_t character, bool utf8) {
-  if (!utf8) return 1;
-  char32_t code = Cp437Unicode[character];
-  return code < 0x80 ? 1 : code < 0x800 ? 2 : 3;
-}
-
 int Cp437FromUnicode(char32_t codePoint) {
   if (codePoint >= 32 && codePoint < 127) return static_cast<int>(codePoint);
   const char16_t* high = Cp437Unicode + 128;

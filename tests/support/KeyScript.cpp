@@ -1,0 +1,54 @@
+#include "support/KeyScript.h"
+
+#include <gtest/gtest.h>
+
+#include "console/Console.h"
+
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  KeyEvent key;
+};
+
+constexpr NamedKey NamedKeys[] = {
+    {"Enter", {KeyEnter, 0}},   {"Esc", {KeyEsc, 0}},       {"Bs", {KeyBackspace, 0}},
+    {"Tab", {9, 0}},            {"CtrlC", {KeyCtrlC, 0}},   {"Up", {0, ScanUp}},
+    {"Down", {0, ScanDown}},    {"Left", {0, ScanLeft}},    {"Right", {0, ScanRight}},
+    {"Home", {0, ScanHome}},    {"End", {0, ScanEnd}},      {"Ins", {0, ScanInsert}},
+    {"Del", {0, ScanDelete}},   {"PgUp", {0, ScanPageUp}},  {"PgDn", {0, ScanPageDown}},
+    {"F1", {0, ScanF1}},        {"F2", {0, 60}},            {"F3", {0, 61}},
+    {"F4", {0, 62}},            {"F5", {0, 63}},            {"F6", {0, 64}},
+    {"F7", {0, 65}},            {"F8", {0, 66}},            {"F9", {0, 67}},
+    {"F10", {0, ScanF10}},      {"F11", {0, ScanF11}},      {"F12", {0, ScanF12}},
+};
+
+void Press(HeadlessConsole& console, std::string_view name) {
+  for (const NamedKey& named : NamedKeys) {
+    if (named.name != name) continue;
+    if (named.key.character == 0) console.PressExtended(named.key.scanCode);
+    else console.Press(named.key.character);
+    return;
+  }
+  ADD_FAILURE() << "no key is named {" << name << "}";
+}
+
+}  // namespace
+
+void Keys(HeadlessConsole& console, std::string_view script) {
+  for (size_t i = 0; i < script.size(); ++i) {
+    const size_t end = script[i] == '{' ? script.find('}', i) : std::string_view::npos;
+    if (end == std::string_view::npos) {
+      console.Press(static_cast<uint8_t>(script[i]));
+      continue;
+    }
+    Press(console, script.substr(i + 1, end - i - 1));
+    i = end;
+  }
+}
+
+std::string Repeat(std::string_view script, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += script;
+  return all;
+}
