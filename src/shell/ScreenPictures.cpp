@@ -12,7 +12,7 @@
 #include "console/ScreenPicture.h"
 #include "console/ScreenSave.h"
 #include "shell/DemoDrive.h"
-#include "shell/MainMenu.h"
+#include "shell/Startup.h"
 
 namespace fs = std::filesystem;
 
