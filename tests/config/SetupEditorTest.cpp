@@ -269,6 +269,20 @@ TEST_F(SetupEditor, LeavingWritesTheFileAndPutsTheMainMenuBack) {
   }
 }
 
+// A FLUSHKO.CFG saved by a Unix editor: five settings, written back with CR LF.
+TEST_F(SetupEditor, FileWithUnixLineEndsIsReadLineByLine) {
+  for (const char* bytes : {"C:\\LORD\\\nC:\\FL\\\n7\n8\n9\n", "C:\\LORD\\\nC:\\FL\\\n7\n8\n9"}) {
+    SCOPED_TRACE(bytes);
+    drive.WriteFile("FLUSHKO.CFG", bytes);
+    TypeKeys(console, "q");
+    RunSetupEditor();
+    EXPECT_EQ(Settings.LordPath, "C:\\LORD\\");
+    EXPECT_EQ(Settings.AddonPath, "C:\\FL\\");
+    EXPECT_EQ(Settings.ChallengesPerDay, 9);
+    EXPECT_EQ(drive.ReadFile("FLUSHKO.CFG"), "C:\\LORD\\\r\nC:\\FL\\\r\n7\r\n8\r\n9");
+  }
+}
+
 TEST_F(SetupEditor, MarkerKeysChooseTheField) {
   drive.WriteFile("FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FL\\\r\n5\r\n6\r\n3\r\n");
   std::string keys = Extended(ScanDown) + Extended(ScanDown) + "\r" + "7\r";  // row 7: item 3

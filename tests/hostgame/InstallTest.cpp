@@ -177,7 +177,7 @@ TEST_F(Install, LastLineWithoutLineEndGetsOneBeforeTheEntry) {
   struct { std::string before; std::string after; } cases[] = {
       {"C:\\LORD\\OTHER.BAT *\r\n`2Other", "C:\\LORD\\OTHER.BAT *\r\n`2Other\r\n" + Entry},
       {"C:\\LORD\\OTHER.BAT *\r\n`2Other\r", "C:\\LORD\\OTHER.BAT *\r\n`2Other\r" + Entry},
-      {"C:\\LORD\\OTHER.BAT *\r\n`2Other\n", "C:\\LORD\\OTHER.BAT *\r\n`2Other\n\r\n" + Entry},
+      {"C:\\LORD\\OTHER.BAT *\r\n`2Other\n", "C:\\LORD\\OTHER.BAT *\r\n`2Other\r\n" + Entry},
       {"C:\\LORD\\OTHER.BAT *\r\n`2Other\r\n\x1A", "C:\\LORD\\OTHER.BAT *\r\n`2Other\r\n" + Entry},
       {"C:\\LORD\\OTHER.BAT *\r\n`2Other\x1A\x1A", "C:\\LORD\\OTHER.BAT *\r\n`2Other\r\n" + Entry},
       {"", Entry},
@@ -193,6 +193,33 @@ TEST_F(Install, LastLineWithoutLineEndGetsOneBeforeTheEntry) {
     Run(InstallAddon, " ");
     EXPECT_EQ(List(), c.after);
   }
+}
+
+// A list saved by a Unix editor: its lines are read one by one and go back with CR LF.
+TEST_F(Install, ListWithUnixLineEndsKeepsTheOtherAddons) {
+  const std::string before = "C:\\LORD\\OTHER.BAT *\n`2Visit the other place\n";
+  const std::string after = "C:\\LORD\\THIRD.BAT *\n`2A third one\n";
+  const std::string lfEntry = "C:\\LORD\\FLUSHKO.BAT *\n`2Relieve yourself at the `0Flushko...\n";
+  auto crLf = [](std::string text) {
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
+    return text;
+  };
+
+  drive.WriteFile("LORD/3RDPARTY.DAT", before + lfEntry + after);
+  drive.WriteFile("LORD/FLUSHKO.BAT", Batch);
+  Run(UninstallAddon, " ");
+  EXPECT_EQ(List(), crLf(before + after));
+  EXPECT_FALSE(BatchExists());
+
+  drive.WriteFile("LORD/3RDPARTY.DAT", before + after);
+  Run(InstallAddon, " ");
+  EXPECT_EQ(List(), crLf(before + after) + Entry);
+  RunToMore(InstallAddon);
+  EXPECT_EQ(console.RowTrimmed(22), "  The Flushko is already installed!");
+
+  drive.WriteFile("LORD/3RDPARTY.DAT", before + lfEntry + after);
+  Run(InstallAddon, " ");
+  EXPECT_EQ(List(), before + lfEntry + after) << "an install that finds its entry writes nothing";
 }
 
 TEST_F(Install, LongListsAndLongLinesComeThroughWhole) {
