@@ -39,6 +39,13 @@ class SetupEditor : public ProgramTest {
   }
 };
 
+// 255 characters in pieces of 8: a backslash added on storing would make it 256.
+std::string LongestPathWithoutBackslash() {
+  std::string path;
+  while (path.size() < 255) path += path.size() % 9 == 8 ? '\\' : 'A';
+  return path;
+}
+
 }  // namespace
 
 TEST_F(SetupEditor, ScreenPicture) {
@@ -154,6 +161,10 @@ TEST_F(SetupEditor, PathLongerThanItsFieldIsKeptWhole) {
   const std::string longPath = "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\";
   Edit(1, longPath + "\r");
   EXPECT_EQ(Settings.LordPath, longPath);
+  const std::string longest = LongestPathWithoutBackslash().substr(0, 254);
+  DrawSetupScreen();
+  Edit(1, longest + "\r ");
+  EXPECT_EQ(Settings.LordPath, longest + "\\") << "255 characters with its backslash";
 }
 
 TEST_F(SetupEditor, EscLeavesEveryCellAsBefore) {
@@ -231,6 +242,7 @@ TEST_F(SetupEditor, InvalidPathKeepsTheOldOne) {
       {"C:\\MY LORD\\", "\r "},      // a blank from a hand-edited file, checked again on Enter
       {"C:\\LORD&X\\", "\r "},       // a batch special from a hand-edited file
       {"C:\\LORD\\FLUSHKO\\", "lord:\\x\\\r "},  // a colon that is no drive's
+      {"C:\\LORD\\FLUSHKO\\", LongestPathWithoutBackslash() + "\r "},  // no room for the backslash
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored + " " + c.keys);
