@@ -8,7 +8,6 @@ class TextFile {
  public:
   static TextFile OpenForReading(std::string_view dosName);
   // Create or truncate. The whole file is replaced safely on Close (old or new, never half).
-  // Everything written ends its lines with CR LF, as DOS programs read them.
   static TextFile Create(std::string_view dosName);
   // Writing goes on at the end; a character 26 in the last 128 bytes is cut off first, and
   // each lone LF before it becomes CR LF, so the rewritten file reads right under DOS.
