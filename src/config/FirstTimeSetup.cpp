@@ -33,13 +33,22 @@ std::string DefaultPath() {
   return path;
 }
 
+// Empty for a path that may be stored; the setup screen and install apply the same rules.
+std::string_view PathFaultMessage(std::string_view path) {
+  if (!PathPiecesValid(path) || !PathFitsCapacity(path)) {
+    return "  `%Invalid length of directory. (you went over 8 characters somewhere)";
+  }
+  if (!PathCharactersSafe(path)) return "  `%Invalid directory. (a colon only after the drive, no blanks or symbols)";
+  return {};
+}
+
 std::string AskPath() {
   const std::string defaultPath = DefaultPath();
   WriteColor("  `2: `%" + defaultPath);
   std::string path = UpperCase(EditPathLine(defaultPath));
-  if (!PathPiecesValid(path)) {
+  if (const std::string_view fault = PathFaultMessage(path); !fault.empty()) {
     WriteLineEnd();
-    WriteColorLine("  `%Invalid length of directory. (you went over 8 characters somewhere)");
+    WriteColorLine(fault);
     path.clear();
     WriteLineEnd();
     MorePrompt();

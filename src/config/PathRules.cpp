@@ -6,6 +6,7 @@
 
 namespace {
 constexpr size_t LongestPiece = 8;  // DOS 8.3: a directory name has at most 8 characters
+constexpr size_t PathCapacity = 255;  // a short string's
 // A command interpreter would split, redirect, pipe or expand at these.
 constexpr std::string_view BatchSpecials = " &|<>^%\"";
 
@@ -36,6 +37,15 @@ bool PathCharactersSafe(std::string_view path) {
     if (byte < 32 || byte == 127 || BatchSpecials.find(c) != std::string_view::npos) return false;
   }
   return ColonOnlyAfterDrive(path);
+}
+
+bool PathFitsCapacity(std::string_view path) {
+  const bool backslashToAdd = !path.empty() && path.back() != '\\';
+  return path.size() + (backslashToAdd ? 1 : 0) <= PathCapacity;
+}
+
+bool PathValid(std::string_view path) {
+  return PathPiecesValid(path) && PathFitsCapacity(path) && PathCharactersSafe(path);
 }
 
 CharacterSet PathKeys() {

@@ -91,7 +91,7 @@ void StorePath(const SetupItem& item, std::string path) {
   path = UpperCase(path);
   // A blank or a batch special (only from a hand-edited file) or a colon that is no drive's
   // would break FLUSHKO.BAT.
-  if (!PathPiecesValid(path) || !PathCharactersSafe(path)) {
+  if (!PathValid(path)) {
     MoveCursor(1, MessageRow);
     WriteLineEnd();
     WriteColorLine("  `0Invalid directory.");

@@ -224,6 +224,11 @@ void EraseFile(std::string_view dosName) {
   if (unlink(path.c_str()) != 0) throw RuntimeError(DosErrorFromErrno(errno));
 }
 
+bool IsReadOnlyFile(const std::string& hostPath) {
+  struct stat info;
+  return stat(hostPath.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && (info.st_mode & 0222) == 0;
+}
+
 void RenameFile(std::string_view fromName, std::string_view toName) {
   std::string from = HostPath(fromName);
   std::string to = HostPath(toName);

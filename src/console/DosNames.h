@@ -23,6 +23,9 @@ std::string HostPath(std::string_view dosName);
 bool FileExists(std::string_view dosName);
 void EraseFile(std::string_view dosName);                          // fails: 2, 3, 5
 void RenameFile(std::string_view fromName, std::string_view toName);  // fails also if toName exists
+// DOS's read-only attribute on the host: an existing file without any write permission bit.
+// Such a file is neither opened for writing nor replaced, not even by root.
+bool IsReadOnlyFile(const std::string& hostPath);
 // "C:\" at a drive's root, else "C:\DIR\SUB" without a trailing backslash; upper case.
 std::string CurrentDirectory();
 

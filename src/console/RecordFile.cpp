@@ -16,7 +16,9 @@ namespace {
 constexpr size_t ReadAheadBytes = 256 * 1024;
 
 int OpenOrFail(std::string_view dosName, int flags) {
-  int fd = open(HostPath(dosName).c_str(), flags | O_CLOEXEC, 0666);
+  const std::string path = HostPath(dosName);
+  if (IsReadOnlyFile(path)) throw RuntimeError(ErrorAccessDenied);  // root too, as under DOS
+  int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) throw RuntimeError(DosErrorFromErrno(errno, (flags & O_CREAT) != 0));
   return fd;
 }

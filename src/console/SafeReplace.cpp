@@ -17,9 +17,26 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string BaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 std::string DefaultTempPath(const std::string& target) {
-  size_t slash = target.rfind('/');
-  return target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".new";
+  return DirectoryOf(target) + "/." + BaseName(target) + ".new";
+}
+
+// The file a chain of symbolic links ends at, which may not exist yet. Replacing the link
+// itself would cut it off from what the game reads.
+std::string FinalTarget(std::string path) {
+  constexpr int MostLinks = 40;  // as the kernel's own limit
+  for (int hop = 0; hop < MostLinks; ++hop) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string link(static_cast<size_t>(info.st_size) + 1, '\0');
+    const ssize_t length = readlink(path.c_str(), link.data(), link.size());
+    if (length < 0) throw RuntimeError(DosErrorFromErrno(errno));
+    link.resize(static_cast<size_t>(length));
+    path = link.starts_with('/') ? link : DirectoryOf(path) + "/" + link;
+  }
+  throw RuntimeError(DosErrorFromErrno(ELOOP));
 }
 
 // Removes the temporary file and stops with the code of the failed step.
@@ -41,19 +58,44 @@ void WriteAll(int fd, std::string_view contents, const std::string& tempPath) {
   }
 }
 
+// Root rewriting the game's files must not take them from the BBS's user. A process that
+// may not give a file away keeps at least its group where it can.
+void KeepOwner(int fd, const struct stat& original, const std::string& tempPath) {
+  struct stat now;
+  if (fstat(fd, &now) != 0) Fail(tempPath, fd, DosErrorFromErrno(errno, true));
+  if (now.st_uid == original.st_uid && now.st_gid == original.st_gid) return;
+  if (fchown(fd, original.st_uid, original.st_gid) == 0) return;
+  if (errno != EPERM) Fail(tempPath, fd, DosErrorFromErrno(errno, true));
+  if (now.st_gid == original.st_gid || fchown(fd, static_cast<uid_t>(-1), original.st_gid) == 0) return;
+  if (errno != EPERM) Fail(tempPath, fd, DosErrorFromErrno(errno, true));
+}
+
 }  // namespace
 
 void ReplaceFileSafely(std::string_view dosName, std::string_view contents, std::string_view tempDosName) {
-  const std::string target = HostPath(dosName);
-  const std::string tempPath = tempDosName.empty() ? DefaultTempPath(target) : HostPath(tempDosName);
+  const std::string named = HostPath(dosName);
+  const std::string target = FinalTarget(named);
+  // A named temporary file goes beside the final target too, or the rename could cross
+  // file systems.
+  std::string tempPath = tempDosName.empty() ? DefaultTempPath(target) : HostPath(tempDosName);
+  if (!tempDosName.empty() && target != named) tempPath = DirectoryOf(target) + "/" + BaseName(tempPath);
 
   struct stat original;
   const bool existed = stat(target.c_str(), &original) == 0;
   if (existed && S_ISDIR(original.st_mode)) throw RuntimeError(ErrorAccessDenied);
+  if (IsReadOnlyFile(target)) throw RuntimeError(ErrorAccessDenied);
 
-  int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A leftover is removed, never written through: as a link planted by another user it
+  // would lead root's write anywhere. The new file is private until it has the old one's
+  // owner and bits.
+  if (unlink(tempPath.c_str()) != 0 && errno != ENOENT) throw RuntimeError(DosErrorFromErrno(errno, true));
+  int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? 0600 : 0666);
   if (fd < 0) throw RuntimeError(DosErrorFromErrno(errno, true));
-  if (existed && fchmod(fd, original.st_mode & 07777) != 0) Fail(tempPath, fd, DosErrorFromErrno(errno, true));
+  if (existed) {
+    KeepOwner(fd, original, tempPath);
+    // After the chown, which clears the set-id bits.
+    if (fchmod(fd, original.st_mode & 07777) != 0) Fail(tempPath, fd, DosErrorFromErrno(errno, true));
+  }
   WriteAll(fd, contents, tempPath);
   // A failed fsync is never retried: the data may be gone from the cache already.
   if (fsync(fd) != 0) Fail(tempPath, fd, DosErrorFromErrno(errno, true));

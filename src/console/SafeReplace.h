@@ -2,10 +2,14 @@
 // file in the target's own directory (a rename cannot cross file systems), which is
 // flushed and renamed over the target. A failure removes the temporary file and throws
 // RuntimeError; a kill at any moment leaves the old file or the new one.
+//
+// What the game needs of the file stays: a symbolic link stays a link and its final target
+// is replaced; the new file has the old one's permission bits, and its owner and group as
+// far as the process may set them. A read-only file (no write bit) stops with error 5.
 #pragma once
 #include <string_view>
 
 // tempDosName: the temporary file's DOS name; empty gives a hidden name of our own
-// beside the target. An existing temporary file of that name is emptied first.
+// beside the target. An existing temporary file of that name is removed first.
 void ReplaceFileSafely(std::string_view dosName, std::string_view contents,
                        std::string_view tempDosName = {});

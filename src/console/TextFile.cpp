@@ -34,6 +34,17 @@ std::string ReadWholeFile(const std::string& hostPath) {
   return content;
 }
 
+// Each LF that no CR precedes gets one.
+std::string WithCrLfLineEnds(const std::string& text) {
+  std::string result;
+  result.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) result.push_back('\r');
+    result.push_back(text[i]);
+  }
+  return result;
+}
+
 }  // namespace
 
 TextFile::TextFile(Mode mode, std::string_view dosName) : mode_(mode), dosName_(dosName), hostPath_(HostPath(dosName)) {}
@@ -69,19 +80,18 @@ TextFile TextFile::OpenForAppending(std::string_view dosName) {
   size_t windowStart = file.content_.size() > EndMarkWindow ? file.content_.size() - EndMarkWindow : 0;
   size_t mark = file.content_.find(EndOfFileMark, windowStart);
   if (mark != std::string::npos) file.content_.resize(mark);
+  file.content_ = WithCrLfLineEnds(file.content_);
   return file;
 }
 
 std::string TextFile::ReadLine(size_t capacity) {
   if (mode_ != Mode::Reading) throw RuntimeError(ErrorFileNotOpen);
-  size_t end = content_.find_first_of(std::string_view("\r\x1A", 2), readPosition_);
+  size_t end = content_.find_first_of(std::string_view("\r\n\x1A", 3), readPosition_);
   if (end == std::string::npos) end = content_.size();
   std::string line = content_.substr(readPosition_, std::min(end - readPosition_, capacity));
   readPosition_ = end;
-  if (readPosition_ < content_.size() && content_[readPosition_] == '\r') {
-    ++readPosition_;
-    if (readPosition_ < content_.size() && content_[readPosition_] == '\n') ++readPosition_;
-  }
+  if (readPosition_ < content_.size() && content_[readPosition_] == '\r') ++readPosition_;
+  if (readPosition_ < content_.size() && content_[readPosition_] == '\n') ++readPosition_;
   return line;
 }
 
@@ -91,9 +101,7 @@ bool TextFile::AtEnd() const {
 
 void TextFile::EndOpenLine() {
   if (mode_ != Mode::Appending) throw RuntimeError(ErrorFileNotOpen);
-  const bool endsInCr = !content_.empty() && content_.back() == '\r';
-  const bool endsInCrLf = content_.size() >= 2 && content_.compare(content_.size() - 2, 2, "\r\n") == 0;
-  if (!content_.empty() && !endsInCr && !endsInCrLf) Write("\r\n");
+  if (!content_.empty() && content_.back() != '\r' && content_.back() != '\n') Write("\r\n");
 }
 
 void TextFile::Write(std::string_view text) {

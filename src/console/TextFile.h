@@ -9,20 +9,22 @@ class TextFile {
   static TextFile OpenForReading(std::string_view dosName);
   // Create or truncate. The whole file is replaced safely on Close (old or new, never half).
   static TextFile Create(std::string_view dosName);
-  // Writing goes on at the end; a character 26 in the last 128 bytes is cut off first.
+  // Writing goes on at the end; a character 26 in the last 128 bytes is cut off first, and
+  // each lone LF before it becomes CR LF, so the rewritten file reads right under DOS.
   static TextFile OpenForAppending(std::string_view dosName);
 
   TextFile(TextFile&&) noexcept;
   TextFile& operator=(TextFile&&) noexcept;
   ~TextFile();  // an unclosed file is dropped: buffered text is lost, as on a stop
 
-  // Characters up to CR or character 26; at most capacity kept, the rest of the line
-  // skipped; then past the CR and one LF. A lone LF is text.
+  // Characters up to CR, LF or character 26; at most capacity kept, the rest of the line
+  // skipped; then past the CR and one LF. A lone LF ends a line too: the lists and
+  // configurations of Unix editors come through line by line.
   std::string ReadLine(size_t capacity = 255);
   bool AtEnd() const;  // at the end or at character 26
 
-  // Appending: CR LF first when the file's last line has no line end (a lone LF is text),
-  // so that nothing written is joined to that line.
+  // Appending: CR LF first when the file's last line has no line end, so that nothing
+  // written is joined to that line.
   void EndOpenLine();
   void Write(std::string_view text);
   void WriteLine(std::string_view text);  // text and CR LF

@@ -1,18 +1,48 @@
 #include "hostgame/Install.h"
 
-#include "config/PathRules.h"
-#include "config/Settings.h"
 #include "console/ColorWriter.h"
 #include "console/Console.h"
-#include "console/DosNames.h"
 #include "console/Prompts.h"
 #include "console/ScreenSave.h"
-#include "hostgame/AddonList.h"
 
 namespace {
 
 constexpr int MessageRow = 22;
 constexpr int DoneRow = 19;
+
+struct InstallMessage {
+  InstallOutcome outcome;
+  std::string_view text;
+  int row;
+};
+
+constexpr InstallMessage InstallMessages[] = {
+    {InstallOutcome::SetupNotDone, "  `%You have not run setup!  `2Please do that now...", MessageRow},
+    {InstallOutcome::PathsUnfit, "  `%Invalid directory in FLUSHKO.CFG!  `2Please fix it in setup...", MessageRow},
+    {InstallOutcome::ListCreated, "  `%File created, and the Flushko has been installed!", MessageRow},
+    {InstallOutcome::Installed, "  `%Done!", DoneRow},
+    {InstallOutcome::AlreadyInstalled, "  `%The Flushko is already installed!", MessageRow},
+    {InstallOutcome::BatchRestored, "  `%FLUSHKO.BAT was missing!  `2Wrote a new one, the Flushko is installed now...",
+     MessageRow},
+};
+
+struct UninstallMessage {
+  UninstallOutcome outcome;
+  std::string_view text;
+};
+
+constexpr UninstallMessage UninstallMessages[] = {
+    {UninstallOutcome::ListMissing, "  `03RDPARTY.DAT file not found."},
+    {UninstallOutcome::NotInstalled, "  `%You haven't even installed the damn thing yet!"},
+    {UninstallOutcome::Removed, "  `%Uninstalled! `2(don't know why tho...)"},
+};
+
+const InstallMessage& MessageFor(InstallOutcome outcome) {
+  for (const InstallMessage& message : InstallMessages) {
+    if (message.outcome == outcome) return message;
+  }
+  return InstallMessages[0];  // every outcome but ListMissing has its row above
+}
 
 // The bottom-of-screen dialogue: the message held by <MORE>, then the screen as it was.
 void ShowMessage(std::string_view message, int row = MessageRow) {
@@ -24,12 +54,6 @@ void ShowMessage(std::string_view message, int row = MessageRow) {
   RestoreScreen();
 }
 
-bool SetupDone() { return FileExists(SettingsFileName) && !Settings.AddonPath.empty(); }
-
-// Both paths go into FLUSHKO.BAT's commands, where a blank or a special character would
-// split, redirect or expand them; only a hand-edited FLUSHKO.CFG can hold one.
-bool PathsFitBatch() { return PathCharactersSafe(Settings.LordPath) && PathCharactersSafe(Settings.AddonPath); }
-
 // No list yet: asks whether to create it; Y (or Enter) creates it with the entry.
 void OfferNewList() {
   SaveScreen();
@@ -40,10 +64,9 @@ void OfferNewList() {
   if (AskYesNo('Y') == 'Y') {
     WriteText("Yes!");
     WriteLineEnd();
-    CreateAddonList();
-    WriteStartBatch();
+    const InstallOutcome outcome = InstallFiles(MissingList::Create);
     WriteLineEnd();
-    WriteColorLine("  `%File created, and the Flushko has been installed!");
+    WriteColorLine(MessageFor(outcome).text);
   } else {
     WriteText("Nope.");
     WriteLineEnd();
@@ -58,39 +81,18 @@ void OfferNewList() {
 }  // namespace
 
 void InstallAddon() {
-  if (!SetupDone()) {
-    ShowMessage("  `%You have not run setup!  `2Please do that now...");
-    return;
-  }
-  if (!PathsFitBatch()) {
-    ShowMessage("  `%Invalid directory in FLUSHKO.CFG!  `2Please fix it in setup...");
-    return;
-  }
-  if (!FileExists(AddonListName())) {
+  const InstallOutcome outcome = InstallFiles(MissingList::Leave);
+  if (outcome == InstallOutcome::ListMissing) {
     OfferNewList();
     return;
   }
-  if (ReadAddonList().entryIndex) {
-    ShowMessage("  `%The Flushko is already installed!");
-    return;
-  }
-  AppendEntry();
-  WriteStartBatch();
-  ShowMessage("  `%Done!", DoneRow);
+  const InstallMessage& message = MessageFor(outcome);
+  ShowMessage(message.text, message.row);
 }
 
 void UninstallAddon() {
-  if (!FileExists(AddonListName())) {
-    ShowMessage("  `03RDPARTY.DAT file not found.");
-    return;
+  const UninstallOutcome outcome = UninstallFiles();
+  for (const UninstallMessage& message : UninstallMessages) {
+    if (message.outcome == outcome) ShowMessage(message.text);
   }
-  const AddonList list = ReadAddonList();
-  if (!list.entryIndex) {
-    ShowMessage("  `%You haven't even installed the damn thing yet!");
-    return;
-  }
-  RewriteWithoutEntry(list);
-  // A batch file already gone is no failure: the entry is out of the list either way.
-  if (FileExists(StartBatchName())) EraseFile(StartBatchName());
-  ShowMessage("  `%Uninstalled! `2(don't know why tho...)");
 }

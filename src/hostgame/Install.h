@@ -1,5 +1,6 @@
 // Host game integration: the add-on's entry in LORD's 3RDPARTY.DAT and its FLUSHKO.BAT.
-// Install.cpp: the I and U dialogues; AddonList.cpp: reading and changing the add-on list;
+// Install.cpp: the I and U dialogues; InstallFiles.cpp: what install and uninstall do to
+// the files, without the screen; AddonList.cpp: reading and changing the add-on list;
 // StartBatch.cpp: the batch file that starts the add-on.
 #pragma once
 #include <string>
@@ -10,6 +11,30 @@
 void InstallAddon();
 // U on the main menu: takes the entry out of the list and erases FLUSHKO.BAT.
 void UninstallAddon();
+
+enum class InstallOutcome {
+  SetupNotDone,      // no FLUSHKO.CFG or no add-on path; nothing written
+  PathsUnfit,        // a path that FLUSHKO.BAT's commands cannot take; nothing written
+  ListMissing,       // no 3RDPARTY.DAT, and none to be created; nothing written
+  ListCreated,       // a new list holding the entry, and FLUSHKO.BAT
+  Installed,         // the entry appended to the list, and FLUSHKO.BAT
+  AlreadyInstalled,  // the entry listed and FLUSHKO.BAT there; nothing written
+  BatchRestored,     // the entry listed but FLUSHKO.BAT missing: FLUSHKO.BAT written
+};
+enum class MissingList { Leave, Create };
+
+// Install's file work from Settings. An install cut short after the list was written is
+// completed by writing the missing FLUSHKO.BAT; an existing one is never touched, as
+// sysops edit it for their emulators.
+InstallOutcome InstallFiles(MissingList missingList);
+
+enum class UninstallOutcome {
+  ListMissing,   // no 3RDPARTY.DAT; nothing written
+  NotInstalled,  // no entry in the list; nothing written
+  Removed,       // the entry out of the list and FLUSHKO.BAT erased
+};
+
+UninstallOutcome UninstallFiles();
 
 struct DriveSplit {
   std::string drive;      // "C:", or empty when the path names no drive

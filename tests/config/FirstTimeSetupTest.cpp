@@ -76,7 +76,7 @@ TEST_F(FirstTimeSetup, PathEditorKeys) {
       {"End first edits in place", Extended(ScanEnd) + "lord\\\r", "C:\\DOORS\\LORD\\"},
       {"Backspace first edits in place", Extended(ScanEnd) + "\b\bX\\\r", "C:\\DOORX\\"},
       {"Home and Del", Extended(ScanHome) + Extended(ScanDelete) + "D\r", "D:\\DOORS\\"},
-      {"left stops at 1", Extended(ScanLeft) + Extended(ScanLeft) + "E\r", "EC:\\DOORS\\"},
+      {"left stops at 1", Extended(ScanLeft) + Extended(ScanLeft) + Repeat(Extended(ScanDelete), 2) + "\r", "\\DOORS\\"},
       {"right has no bound", Repeat(Extended(ScanRight), 10) + "X\\\r", "C:\\DOORS\\X\\"},
       {"Esc, blanks and punctuation are ignored", "\x1b" "c:\\a b.c_d-e\\\r", "C:\\ABCDE\\"},
   };
@@ -127,6 +127,34 @@ TEST_F(FirstTimeSetup, NineCharacterPieceEmptiesThePath) {
   EXPECT_EQ(Settings.LordPath, "") << "no trailing-slash message for the empty path";
   EXPECT_EQ(console.RowTrimmed(11), "  Enter path to the Flushko");
   EXPECT_EQ(drive.ReadFile("FLUSHKO.CFG"), "\r\nC:\\\r\n5\r\n6\r\n3\r\n");
+}
+
+// The rules of the setup screen and of install hold here too: a path that either refuses
+// is never stored, and no stored path outgrows its 255 characters by its backslash.
+TEST_F(FirstTimeSetup, APathThatSetupWouldRefuseEmptiesThePath) {
+  std::string longPath;
+  while (longPath.size() < 255) longPath += longPath.size() % 9 == 8 ? '\\' : 'A';
+  const struct {
+    std::string typed;
+    std::string message;
+  } cases[] = {
+      {"c:\\lo:rd\\", "  Invalid directory. (a colon only after the drive, no blanks or symbols)"},
+      {"lord:\\x\\", "  Invalid directory. (a colon only after the drive, no blanks or symbols)"},
+      {longPath, "  Invalid length of directory. (you went over 8 characters somewhere)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TypeKeys(console, c.typed + "\r");
+    EXPECT_THROW(CreateSettings(), OutOfKeys);
+    // The typed path may wrap over several rows: the message stands two rows above <MORE>.
+    int more = 25;
+    while (more > 1 && console.RowTrimmed(more) != "<MORE>") --more;
+    EXPECT_EQ(console.RowTrimmed(more - 2), c.message);
+    TypeKeys(console, c.typed + "\r ");
+    RunWithPathKeys("", "\r");
+    EXPECT_EQ(Settings.LordPath, "");
+    EXPECT_EQ(drive.ReadFile("FLUSHKO.CFG"), "\r\nC:\\\r\n5\r\n6\r\n3\r\n");
+  }
 }
 
 TEST_F(FirstTimeSetup, DeletingTheWholeDefaultGivesAnEmptyPathWithoutMessage) {

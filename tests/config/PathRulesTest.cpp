@@ -40,3 +40,34 @@ TEST(PathRules, CharactersThatABatchCommandCannotTake) {
     EXPECT_EQ(PathCharactersSafe(c.path), c.valid);
   }
 }
+
+// A stored path holds at most 255 characters, the trailing backslash that storing adds
+// included.
+TEST(PathRules, ThePathWithItsBackslashFitsTwoHundredFiftyFive) {
+  auto pieces = [](size_t length) {  // pieces of 8 and a backslash, cut to length
+    std::string path;
+    while (path.size() < length) path += (path.size() % 9 == 8) ? '\\' : 'A';
+    return path;
+  };
+  ASSERT_EQ(pieces(255).back(), 'A');
+  const PathCase cases[] = {
+      {pieces(254), true},         {pieces(255), false},         {pieces(254) + "\\", true},
+      {pieces(255) + "\\", false}, {"", true},                   {"C:\\", true},
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.path.size());
+    EXPECT_EQ(PathFitsCapacity(c.path), c.valid);
+  }
+}
+
+// One rule wherever a path is stored: pieces, capacity and characters together.
+TEST(PathRules, AValidPathKeepsEveryRule) {
+  const PathCase cases[] = {
+      {"C:\\DOORS\\LORD\\", true}, {"C:\\ABCDEFGHI\\", false}, {"C:\\LO:RD\\", false},
+      {"C:\\MY LORD\\", false},     {std::string(255, 'A'), false}, {"", true},
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(PathValid(c.path), c.valid);
+  }
+}

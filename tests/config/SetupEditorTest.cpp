@@ -39,6 +39,13 @@ class SetupEditor : public ProgramTest {
   }
 };
 
+// 255 characters in pieces of 8: a backslash added on storing would make it 256.
+std::string LongestPathWithoutBackslash() {
+  std::string path;
+  while (path.size() < 255) path += path.size() % 9 == 8 ? '\\' : 'A';
+  return path;
+}
+
 }  // namespace
 
 TEST_F(SetupEditor, ScreenPicture) {
@@ -154,6 +161,10 @@ TEST_F(SetupEditor, PathLongerThanItsFieldIsKeptWhole) {
   const std::string longPath = "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\";
   Edit(1, longPath + "\r");
   EXPECT_EQ(Settings.LordPath, longPath);
+  const std::string longest = LongestPathWithoutBackslash().substr(0, 254);
+  DrawSetupScreen();
+  Edit(1, longest + "\r ");
+  EXPECT_EQ(Settings.LordPath, longest + "\\") << "255 characters with its backslash";
 }
 
 TEST_F(SetupEditor, EscLeavesEveryCellAsBefore) {
@@ -231,6 +242,7 @@ TEST_F(SetupEditor, InvalidPathKeepsTheOldOne) {
       {"C:\\MY LORD\\", "\r "},      // a blank from a hand-edited file, checked again on Enter
       {"C:\\LORD&X\\", "\r "},       // a batch special from a hand-edited file
       {"C:\\LORD\\FLUSHKO\\", "lord:\\x\\\r "},  // a colon that is no drive's
+      {"C:\\LORD\\FLUSHKO\\", LongestPathWithoutBackslash() + "\r "},  // no room for the backslash
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored + " " + c.keys);
@@ -266,6 +278,20 @@ TEST_F(SetupEditor, LeavingWritesTheFileAndPutsTheMainMenuBack) {
     EXPECT_EQ(console.RowTrimmed(9), "  [S]etup the Flushko (do this FIRST!)");
     EXPECT_EQ(console.RowTrimmed(12), "\xFE [P]layer Editor (for the Flushko)");
     EXPECT_EQ(console.RowTrimmed(5).substr(0, 1), " ") << "no setup marker left over";
+  }
+}
+
+// A FLUSHKO.CFG saved by a Unix editor: five settings, written back with CR LF.
+TEST_F(SetupEditor, FileWithUnixLineEndsIsReadLineByLine) {
+  for (const char* bytes : {"C:\\LORD\\\nC:\\FL\\\n7\n8\n9\n", "C:\\LORD\\\nC:\\FL\\\n7\n8\n9"}) {
+    SCOPED_TRACE(bytes);
+    drive.WriteFile("FLUSHKO.CFG", bytes);
+    TypeKeys(console, "q");
+    RunSetupEditor();
+    EXPECT_EQ(Settings.LordPath, "C:\\LORD\\");
+    EXPECT_EQ(Settings.AddonPath, "C:\\FL\\");
+    EXPECT_EQ(Settings.ChallengesPerDay, 9);
+    EXPECT_EQ(drive.ReadFile("FLUSHKO.CFG"), "C:\\LORD\\\r\nC:\\FL\\\r\n7\r\n8\r\n9");
   }
 }
 

@@ -1,6 +1,8 @@
 // Files of fixed-size records.
 #include "console/RecordFile.h"
 
+#include <sys/stat.h>
+
 #include "console/ProgramStop.h"
 #include "support/Fixtures.h"
 
@@ -61,6 +63,17 @@ TEST_F(RecordFiles, AReadOfAPartialLastRecordGives100) {
 TEST_F(RecordFiles, OpeningAMissingFileGives2) {
   EXPECT_EQ(RuntimeErrorCode([] { RecordFile::OpenExisting("NONE.DAT", 90); }), ErrorFileNotFound);
   EXPECT_EQ(RuntimeErrorCode([] { RecordFile::Create("NODIR\\NEW.DAT", 90); }), ErrorPathNotFound);
+}
+
+// No write bit is DOS's read-only attribute: neither opening for writing nor creating
+// over it, for root too.
+TEST_F(RecordFiles, AReadOnlyFileGives5) {
+  drive.WriteFile("R.DAT", "abcd");
+  chmod(drive.Path("R.DAT").c_str(), 0444);
+  EXPECT_EQ(RuntimeErrorCode([] { RecordFile::OpenExisting("R.DAT", 4); }), ErrorAccessDenied);
+  EXPECT_EQ(RuntimeErrorCode([] { RecordFile::Create("R.DAT", 4); }), ErrorAccessDenied);
+  chmod(drive.Path("R.DAT").c_str(), 0644);
+  EXPECT_EQ(drive.ReadFile("R.DAT"), "abcd");
 }
 
 TEST_F(RecordFiles, AReadAfterASeekSeesWhatAnotherProgramWrote) {

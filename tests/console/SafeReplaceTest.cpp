@@ -1,7 +1,10 @@
 // Whole-file rewrites leave the old file or the new one, never a partial one.
 #include "console/SafeReplace.h"
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -30,6 +33,143 @@ TEST_F(SafeReplace, ANamedTemporaryFileIsEmptiedFirstAndRenamedOver) {
   ReplaceFileSafely("FPLYRS.DAT", "new", "FPLYRS2.DAT");
   EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), "new");
   EXPECT_FALSE(drive.Exists("FPLYRS2.DAT"));
+}
+
+namespace {
+struct stat StatOf(const std::filesystem::path& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info;
+}
+}  // namespace
+
+// No write bit at all is the DOS read-only attribute: DOS refuses to write such a file,
+// and so does a rewrite here, for root too.
+TEST_F(SafeReplace, AFileWithoutWriteBitsIsReadOnly) {
+  struct { mode_t mode; bool replaced; } cases[] = {
+      {0444, false}, {0400, false}, {0555, false}, {0000, false},
+      {0644, true},  {0200, true},  {0604, true},  {0602, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode));
+    drive.WriteFile("BENEMY.DAT", "old");
+    chmod(drive.Path("BENEMY.DAT").c_str(), c.mode);
+    const int code = RuntimeErrorCode([] { ReplaceFileSafely("BENEMY.DAT", "new"); });
+    EXPECT_EQ(code, c.replaced ? 0 : ErrorAccessDenied);
+    chmod(drive.Path("BENEMY.DAT").c_str(), 0644);
+    EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), c.replaced ? "new" : "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive.Root()), {}), 1) << "no temporary file is left";
+  }
+}
+
+// Root rewriting the BBS user's file leaves it to that user: owner, group and bits.
+TEST_F(SafeReplace, RootKeepsTheOwnerGroupAndBits) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root";
+  for (mode_t mode : {0640, 0600, 02775}) {
+    SCOPED_TRACE(std::to_string(mode));
+    drive.WriteFile("FPLYRS.DAT", "old");
+    ASSERT_EQ(chown(drive.Path("FPLYRS.DAT").c_str(), 1234, 5678), 0);
+    chmod(drive.Path("FPLYRS.DAT").c_str(), mode);
+    ReplaceFileSafely("FPLYRS.DAT", "new", "FPLYRS2.DAT");
+    const struct stat info = StatOf(drive.Path("FPLYRS.DAT"));
+    EXPECT_EQ(info.st_uid, 1234u);
+    EXPECT_EQ(info.st_gid, 5678u);
+    EXPECT_EQ(info.st_mode & 07777, mode);
+    EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), "new");
+  }
+}
+
+// A user who may not give the file away keeps its group where a member, and its bits.
+TEST_F(SafeReplace, AnOrdinaryUserKeepsWhatItCan) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  chmod(drive.Root().c_str(), 0777);
+  struct { gid_t group; gid_t expectedGroup; } cases[] = {{5678, 5678}, {9999, 1234}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.group);
+    drive.WriteFile("3RDPARTY.DAT", "old");
+    ASSERT_EQ(chown(drive.Path("3RDPARTY.DAT").c_str(), 4321, c.group), 0);
+    chmod(drive.Path("3RDPARTY.DAT").c_str(), 0666);
+    const pid_t child = fork();
+    if (child == 0) {
+      const gid_t groups[] = {5678};
+      if (setgroups(1, groups) != 0 || setgid(1234) != 0 || setuid(1234) != 0) _exit(99);
+      _exit(RuntimeErrorCode([] { ReplaceFileSafely("3RDPARTY.DAT", "new"); }));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const struct stat info = StatOf(drive.Path("3RDPARTY.DAT"));
+    EXPECT_EQ(info.st_uid, 1234u);
+    EXPECT_EQ(info.st_gid, c.expectedGroup);
+    EXPECT_EQ(info.st_mode & 07777, 0666u);
+    EXPECT_EQ(drive.ReadFile("3RDPARTY.DAT"), "new");
+  }
+}
+
+// The link stays and its final target gets the new bytes; the temporary file lies beside
+// the target, so the rename never crosses into the link's directory.
+TEST_F(SafeReplace, ASymbolicLinkStaysAndItsTargetIsReplaced) {
+  namespace fs = std::filesystem;
+  drive.MakeDirectory("REAL");
+  struct { const char* link; std::string pointsTo; const char* temp; } cases[] = {
+      {"LORD/3RDPARTY.DAT", "../REAL/LIST.DAT", ""},
+      {"LORD/3RDPARTY.DAT", drive.Path("REAL/LIST.DAT").string(), ""},
+      {"LORD/3RDPARTY.DAT", "HOP.DAT", ""},  // HOP.DAT in LORD links on to the real file
+      {"LORD/FPLYRS.DAT", "../REAL/LIST.DAT", "C:\\LORD\\FPLYRS2.DAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.link) + " -> " + c.pointsTo);
+    drive.WriteFile("REAL/LIST.DAT", "old");
+    fs::remove_all(drive.Path("LORD"));
+    drive.MakeDirectory("LORD");
+    fs::create_symlink("../REAL/LIST.DAT", drive.Path("LORD/HOP.DAT"));
+    fs::create_symlink(c.pointsTo, drive.Path(c.link));
+    const std::string dosName = std::string("C:\\") + c.link;
+    ReplaceFileSafely(std::string(dosName).replace(dosName.find('/'), 1, "\\"), "new", c.temp);
+    EXPECT_TRUE(fs::is_symlink(drive.Path(c.link)));
+    EXPECT_EQ(fs::read_symlink(drive.Path(c.link)), c.pointsTo);
+    EXPECT_EQ(drive.ReadFile("REAL/LIST.DAT"), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(drive.Path("REAL")), {}), 1) << "no temporary file is left";
+    EXPECT_EQ(std::distance(fs::directory_iterator(drive.Path("LORD")), {}), 2);
+  }
+  // A link to nothing yet: the file is created where it points.
+  fs::remove(drive.Path("REAL/LIST.DAT"));
+  fs::create_symlink("../REAL/LIST.DAT", drive.Path("LORD/3RDPARTY.DAT"));
+  ReplaceFileSafely("C:\\LORD\\3RDPARTY.DAT", "first");
+  EXPECT_TRUE(fs::is_symlink(drive.Path("LORD/3RDPARTY.DAT")));
+  EXPECT_EQ(drive.ReadFile("REAL/LIST.DAT"), "first");
+}
+
+TEST_F(SafeReplace, ALinkLoopIsAPathNotFound) {
+  std::filesystem::create_symlink("B.DAT", drive.Path("A.DAT"));
+  std::filesystem::create_symlink("A.DAT", drive.Path("B.DAT"));
+  EXPECT_EQ(RuntimeErrorCode([] { ReplaceFileSafely("A.DAT", "new"); }), ErrorPathNotFound);
+}
+
+// A temporary name found as a link (planted by whoever may write the directory) is
+// removed, never written through.
+TEST_F(SafeReplace, ALeftoverTemporaryLinkIsNotFollowed) {
+  drive.WriteFile("ELSEWHERE.TXT", "precious");
+  drive.WriteFile("FPLYRS.DAT", "old");
+  drive.WriteFile("DATA.DAT", "old");
+  std::filesystem::create_symlink(drive.Path("ELSEWHERE.TXT"), drive.Path("FPLYRS2.DAT"));
+  std::filesystem::create_symlink(drive.Path("ELSEWHERE.TXT"), drive.Path(".DATA.DAT.new"));
+  ReplaceFileSafely("FPLYRS.DAT", "new", "FPLYRS2.DAT");
+  ReplaceFileSafely("DATA.DAT", "new");
+  EXPECT_EQ(drive.ReadFile("ELSEWHERE.TXT"), "precious");
+  EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), "new");
+  EXPECT_EQ(drive.ReadFile("DATA.DAT"), "new");
+}
+
+// The rewrite gives the program's own name a new file; another hard link of the old one
+// keeps the old bytes.
+TEST_F(SafeReplace, AnotherHardLinkKeepsTheOldContents) {
+  drive.WriteFile("DATA.DAT", "old");
+  std::filesystem::create_hard_link(drive.Path("DATA.DAT"), drive.Path("COPY.DAT"));
+  ReplaceFileSafely("DATA.DAT", "new");
+  EXPECT_EQ(drive.ReadFile("DATA.DAT"), "new");
+  EXPECT_EQ(drive.ReadFile("COPY.DAT"), "old");
 }
 
 #ifdef FLUSHCFG_FAILSHIM

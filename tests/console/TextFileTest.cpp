@@ -16,9 +16,50 @@ class TextFiles : public ::testing::Test {
   }
 };
 
-TEST_F(TextFiles, LinesEndAtCrLfAndALoneLfIsText) {
-  drive.WriteFile("T.TXT", "one\r\ntwo\nstill two\r\n\r\nlast");
-  EXPECT_EQ(ReadAll("T.TXT"), (std::vector<std::string>{"one", "two\nstill two", "", "last"}));
+// Files from Unix editors end their lines with a lone LF; it ends a line as CR LF does.
+TEST_F(TextFiles, LinesEndAtCrLfALoneCrOrALoneLf) {
+  struct {
+    const char* bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"one\r\ntwo\r\n\r\nlast", {"one", "two", "", "last"}},
+      {"one\ntwo\n\nlast\n", {"one", "two", "", "last"}},
+      {"one\rtwo\n\r\nthree\r\r\n", {"one", "two", "", "three", ""}},
+      {"one\n\x1Ahidden\n", {"one"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    drive.WriteFile("T.TXT", c.bytes);
+    EXPECT_EQ(ReadAll("T.TXT"), c.lines);
+  }
+}
+
+TEST_F(TextFiles, ALongLfLineKeepsItsCapacityAndTheNextLineIsRead) {
+  drive.WriteFile("T.TXT", std::string(300, 'x') + "\nnext\n");
+  EXPECT_EQ(ReadAll("T.TXT", 80), (std::vector<std::string>{std::string(80, 'x'), "next"}));
+}
+
+// A rewritten file must read right under DOS, where a lone LF is no line end.
+TEST_F(TextFiles, AppendingGivesEveryLineCrLf) {
+  struct {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"a\nb\n", "a\r\nb\r\nz\r\n"},
+      {"a\nb", "a\r\nb\r\nz\r\n"},
+      {"a\r\nb\n\n", "a\r\nb\r\n\r\nz\r\n"},
+      {"\n", "\r\nz\r\n"},
+      {"a\nb\n\x1A", "a\r\nb\r\nz\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    drive.WriteFile("L.DAT", c.before);
+    TextFile file = TextFile::OpenForAppending("L.DAT");
+    file.EndOpenLine();
+    file.WriteLine("z");
+    file.Close();
+    EXPECT_EQ(drive.ReadFile("L.DAT"), c.after);
+  }
 }
 
 TEST_F(TextFiles, CharacterTwentySixEndsTheFile) {

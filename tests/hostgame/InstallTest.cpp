@@ -4,6 +4,7 @@
 
 #include "config/Settings.h"
 #include "console/Console.h"
+#include "console/ScreenSave.h"
 #include "hostgame/Install.h"
 #include "shell/MenuPicture.h"
 #include "support/Fixtures.h"
@@ -177,7 +178,7 @@ TEST_F(Install, LastLineWithoutLineEndGetsOneBeforeTheEntry) {
   struct { std::string before; std::string after; } cases[] = {
       {"C:\\LORD\\OTHER.BAT *\r\n`2Other", "C:\\LORD\\OTHER.BAT *\r\n`2Other\r\n" + Entry},
       {"C:\\LORD\\OTHER.BAT *\r\n`2Other\r", "C:\\LORD\\OTHER.BAT *\r\n`2Other\r" + Entry},
-      {"C:\\LORD\\OTHER.BAT *\r\n`2Other\n", "C:\\LORD\\OTHER.BAT *\r\n`2Other\n\r\n" + Entry},
+      {"C:\\LORD\\OTHER.BAT *\r\n`2Other\n", "C:\\LORD\\OTHER.BAT *\r\n`2Other\r\n" + Entry},
       {"C:\\LORD\\OTHER.BAT *\r\n`2Other\r\n\x1A", "C:\\LORD\\OTHER.BAT *\r\n`2Other\r\n" + Entry},
       {"C:\\LORD\\OTHER.BAT *\r\n`2Other\x1A\x1A", "C:\\LORD\\OTHER.BAT *\r\n`2Other\r\n" + Entry},
       {"", Entry},
@@ -193,6 +194,77 @@ TEST_F(Install, LastLineWithoutLineEndGetsOneBeforeTheEntry) {
     Run(InstallAddon, " ");
     EXPECT_EQ(List(), c.after);
   }
+}
+
+// A list saved by a Unix editor: its lines are read one by one and go back with CR LF.
+TEST_F(Install, ListWithUnixLineEndsKeepsTheOtherAddons) {
+  const std::string before = "C:\\LORD\\OTHER.BAT *\n`2Visit the other place\n";
+  const std::string after = "C:\\LORD\\THIRD.BAT *\n`2A third one\n";
+  const std::string lfEntry = "C:\\LORD\\FLUSHKO.BAT *\n`2Relieve yourself at the `0Flushko...\n";
+  auto crLf = [](std::string text) {
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
+    return text;
+  };
+
+  drive.WriteFile("LORD/3RDPARTY.DAT", before + lfEntry + after);
+  drive.WriteFile("LORD/FLUSHKO.BAT", Batch);
+  Run(UninstallAddon, " ");
+  EXPECT_EQ(List(), crLf(before + after));
+  EXPECT_FALSE(BatchExists());
+
+  drive.WriteFile("LORD/3RDPARTY.DAT", before + after);
+  Run(InstallAddon, " ");
+  EXPECT_EQ(List(), crLf(before + after) + Entry);
+  RunToMore(InstallAddon);
+  EXPECT_EQ(console.RowTrimmed(22), "  The Flushko is already installed!");
+
+  drive.WriteFile("LORD/3RDPARTY.DAT", before + lfEntry + after);
+  Run(InstallAddon, " ");
+  EXPECT_EQ(List(), before + lfEntry + after) << "an install that finds its entry writes nothing";
+}
+
+// An install cut short between the list and FLUSHKO.BAT is completed by the next one; a
+// FLUSHKO.BAT that is there, maybe edited by the sysop, is left alone.
+TEST_F(Install, AListedEntryWithoutTheBatchFileGetsItWritten) {
+  const std::string edited = "@ECHO OFF\r\nREM the sysop's own\r\nCD\\LORD\\FLUSHKO\r\nFLUSHKO.EXE %1 /N1";
+  drive.WriteFile("LORD/3RDPARTY.DAT", OtherAddon + Entry);
+  RunToMore(InstallAddon);
+  EXPECT_EQ(console.RowTrimmed(22), "  FLUSHKO.BAT was missing!  Wrote a new one, the Flushko is installed now...");
+  EXPECT_EQ(console.Foreground(3, 22), White);
+  EXPECT_EQ(console.Foreground(29, 22), Green);
+  EXPECT_EQ(console.RowTrimmed(24), "<MORE>");
+  EXPECT_EQ(drive.ReadFile("LORD/FLUSHKO.BAT"), Batch);
+  EXPECT_EQ(List(), OtherAddon + Entry);
+
+  RestoreScreen();  // as the <MORE> it stopped at would have
+  drive.WriteFile("LORD/FLUSHKO.BAT", edited);
+  RunToMore(InstallAddon);
+  EXPECT_EQ(console.RowTrimmed(22), "  The Flushko is already installed!");
+  EXPECT_EQ(drive.ReadFile("LORD/FLUSHKO.BAT"), edited);
+  EXPECT_EQ(List(), OtherAddon + Entry);
+}
+
+// The file work alone, as a front end without the screen calls it: nothing is drawn.
+TEST_F(Install, FileWorkGivesItsOutcomeWithoutTheScreen) {
+  const Cells before = Snapshot();
+  EXPECT_EQ(UninstallFiles(), UninstallOutcome::ListMissing);
+  EXPECT_EQ(InstallFiles(MissingList::Leave), InstallOutcome::ListMissing);
+  EXPECT_FALSE(drive.Exists("LORD/3RDPARTY.DAT"));
+  EXPECT_EQ(InstallFiles(MissingList::Create), InstallOutcome::ListCreated);
+  EXPECT_EQ(List(), Entry);
+  EXPECT_EQ(InstallFiles(MissingList::Create), InstallOutcome::AlreadyInstalled);
+  std::filesystem::remove(drive.Path("LORD/FLUSHKO.BAT"));
+  EXPECT_EQ(InstallFiles(MissingList::Leave), InstallOutcome::BatchRestored);
+  EXPECT_EQ(drive.ReadFile("LORD/FLUSHKO.BAT"), Batch);
+  EXPECT_EQ(UninstallFiles(), UninstallOutcome::Removed);
+  EXPECT_EQ(UninstallFiles(), UninstallOutcome::NotInstalled);
+  EXPECT_EQ(InstallFiles(MissingList::Leave), InstallOutcome::Installed);
+  Settings.AddonPath = "C:\\MY GAME\\";
+  EXPECT_EQ(InstallFiles(MissingList::Leave), InstallOutcome::PathsUnfit);
+  Settings.AddonPath.clear();
+  EXPECT_EQ(InstallFiles(MissingList::Leave), InstallOutcome::SetupNotDone);
+  EXPECT_EQ(List(), Entry);
+  EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(Install, LongListsAndLongLinesComeThroughWhole) {
@@ -211,6 +283,7 @@ TEST_F(Install, LongListsAndLongLinesComeThroughWhole) {
 TEST_F(Install, AnotherLineWithFlushkoCountsAsTheEntry) {
   const std::string list = "C:\\LORD\\FLUSHKO2.BAT *\r\n`2A look-alike\r\nC:\\X\\Y.BAT *\r\n`2Y\r\n";
   drive.WriteFile("LORD/3RDPARTY.DAT", list);
+  drive.WriteFile("LORD/FLUSHKO.BAT", Batch);
   RunToMore(InstallAddon);
   EXPECT_EQ(console.RowTrimmed(22), "  The Flushko is already installed!");
   EXPECT_EQ(List(), list);

@@ -1,6 +1,7 @@
 // R on the main menu: the confirmation, the new BENEMY.DAT, the progress line and the
 // screen put back; a failed or killed reset leaves the old file whole.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -205,6 +206,16 @@ TEST_F(ResetMonsters, AFailedWriteStopsRightBelowTheAnswer) {
   EXPECT_EQ(CurrentScreen().cursorRow, 23);
   EXPECT_EQ(CurrentScreen().cursorColumn, 1);
   EXPECT_EQ(console.pauses, 0);
+}
+
+// The monster editor refuses a BENEMY.DAT without write bits; the reset does too, as
+// root also, and leaves it as it was.
+TEST_F(ResetMonsters, AReadOnlyFileStopsWithError5) {
+  drive.WriteFile("BENEMY.DAT", "old monsters");
+  chmod(drive.Path("BENEMY.DAT").c_str(), 0444);
+  console.Type("Y");
+  EXPECT_EQ(RuntimeErrorCode([] { ResetMonsterData(); }), ErrorAccessDenied);
+  EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), "old monsters");
 }
 
 TEST_F(ResetMonsters, FileLiesInTheCurrentDirectory) {
