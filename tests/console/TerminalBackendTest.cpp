@@ -147,7 +147,8 @@ TEST_F(TerminalBackendPty, BehindTheSizeNoticeOnlyCtrlCActs) {
   SetSize(10, 5);
   TerminalBackend& backend = Start();
   backend.Present(screen_);
-  EXPECT_NE(Output().find("needs 80x25, now 10x5"), std::string::npos);
+  // Broken into rows that fit, so that it can be read there.
+  EXPECT_NE(Output().find("\x1b[1;1Hneeds\x1b[2;1H80x25, now\x1b[3;1H10x5"), std::string::npos);
   Type("PXY  ");
   backend.Sleep(20);
   Type("\x1b[B\r");
