@@ -131,10 +131,7 @@ uint8_t GetKey() {
   }
   Present();
   KeyEvent key = console.backend->ReadKey();
-  if (key.character == KeyCtrlC) {
-    // Ctrl-Break: main restores the terminal, then writes ^C and a line end; status 255.
-    throw ProgramEnd{255, "^C\r\n"};
-  }
+  if (key.character == KeyCtrlC) throw CtrlBreakEnd();
   if (key.character == 0) console.pendingScanCode = key.scanCode;
   return key.character;
 }

@@ -10,7 +10,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "console/ProgramStop.h"
@@ -31,30 +34,66 @@ std::string WithoutTrailingSlash(std::string path) {
 
 char UpperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::vector<Mount> DriveTable() {
-  std::vector<Mount> table;
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// FLUSHKO_DRIVES as read: the drives, and the first entry that names none, with the reason.
+struct DriveTableText {
+  std::vector<Mount> mounts;
+  std::string badEntry;
+  std::string fault;
+};
+
+// Why one entry is no drive ("" when it is one); a letter given twice would let the current
+// directory and the names under it go to different directories.
+std::string EntryFault(std::string_view entry, const std::vector<Mount>& mounts) {
+  if (entry.size() < 3 || !IsDriveLetter(entry[0]) || entry[1] != '=' || entry[2] != '/')
+    return "is not a drive letter, \"=\" and an absolute directory (as C=/srv/bbs)";
+  for (const Mount& mount : mounts)
+    if (mount.drive == UpperLetter(entry[0])) return std::string("names drive ") + mount.drive + ": a second time";
+  return {};
+}
+
+DriveTableText ReadDriveTable() {
+  DriveTableText table;
   const char* setting = std::getenv("FLUSHKO_DRIVES");
-  std::string text = setting ? setting : "";
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(';', start);
-    if (end == std::string::npos) end = text.size();
-    std::string entry = text.substr(start, end - start);
-    if (entry.size() >= 3 && entry[1] == '=' && std::isalpha(static_cast<unsigned char>(entry[0])) && entry[2] == '/')
-      table.push_back(Mount{UpperLetter(entry[0]), WithoutTrailingSlash(entry.substr(2))});
+  std::string_view text = setting ? setting : "";
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = std::min(text.find(';', start), text.size());
+    std::string_view entry = text.substr(start, end - start);
     start = end + 1;
+    if (entry.empty()) continue;  // ";;" or a trailing ";" names no drive and does no harm
+    std::string fault = EntryFault(entry, table.mounts);
+    if (fault.empty()) {
+      table.mounts.push_back(Mount{UpperLetter(entry[0]), WithoutTrailingSlash(std::string(entry.substr(2)))});
+    } else if (table.badEntry.empty()) {
+      table.badEntry = entry;
+      table.fault = fault;
+    }
   }
-  if (table.empty()) table.push_back(Mount{'C', "/"});
   return table;
 }
 
-std::string HostWorkingDirectory() {
-  char buffer[4096];
-  if (!getcwd(buffer, sizeof buffer)) return "/";
-  return buffer;
+// The drives in use; a table that names none leaves the default, C: = /. Start-up refuses a
+// malformed table before anything reads this.
+std::vector<Mount> DriveTable() {
+  std::vector<Mount> mounts = ReadDriveTable().mounts;
+  if (mounts.empty()) mounts.push_back(Mount{'C', "/"});
+  return mounts;
 }
 
-// The part of path below root ("" for root itself), or nullopt-like false when outside.
+bool ReadWorkingDirectory(std::string& path) {
+  char buffer[4096];
+  if (!getcwd(buffer, sizeof buffer)) return false;
+  path = buffer;
+  return true;
+}
+
+std::string HostWorkingDirectory() {
+  std::string path;
+  return ReadWorkingDirectory(path) ? path : "/";
+}
+
+// The part of path below root ("" for root itself); false when path lies outside.
 bool RelativeBelow(const std::string& path, const std::string& root, std::string& relative) {
   if (root == "/") {
     relative = path.substr(1);
@@ -77,21 +116,30 @@ struct Location {
   std::string relative;  // host names joined by '/'
 };
 
-Location CurrentLocation() {
-  std::string cwd = HostWorkingDirectory();
-  Location best;
+// The root as the host resolves it, for matching against getcwd, which reports the real
+// directory: a root reached through a symbolic link would otherwise hold nothing.
+std::string ResolvedRoot(const std::string& root) {
+  char resolved[PATH_MAX];
+  return realpath(root.c_str(), resolved) ? std::string(resolved) : root;
+}
+
+std::optional<Location> LocationOf(const std::string& path) {
+  std::optional<Location> best;
   size_t bestLength = 0;
-  bool found = false;
   for (const Mount& mount : DriveTable()) {
-    std::string relative;
-    if (RelativeBelow(cwd, mount.root, relative) && (!found || mount.root.size() > bestLength)) {
-      best = Location{mount.drive, relative};
-      bestLength = mount.root.size();
-      found = true;
+    for (const std::string& root : {mount.root, ResolvedRoot(mount.root)}) {
+      std::string relative;
+      if (RelativeBelow(path, root, relative) && (!best || root.size() > bestLength)) {
+        best = Location{mount.drive, relative};
+        bestLength = root.size();
+      }
     }
   }
   return best;
 }
+
+// Start-up refuses a working directory outside every drive; C:\ stands in should it move away.
+Location CurrentLocation() { return LocationOf(HostWorkingDirectory()).value_or(Location{}); }
 
 std::vector<std::string> SplitPieces(std::string_view path) {
   std::vector<std::string> pieces;
@@ -153,7 +201,8 @@ Resolved Resolve(std::string_view dosName) {
     rest = std::string_view(name).substr(2);
   }
   Resolved resolved{DriveRoot(drive), {}};
-  if (resolved.root.empty()) throw RuntimeError(ErrorPathNotFound);
+  // A drive whose host directory is missing holds no path, as a drive the table lacks.
+  if (resolved.root.empty() || !IsDirectory(resolved.root)) throw RuntimeError(ErrorPathNotFound);
   bool fromRoot = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
   if (!fromRoot && drive == here.drive) resolved.pieces = SplitPieces(here.relative);
   std::vector<std::string> asked = SplitPieces(rest);
@@ -243,4 +292,18 @@ std::string CurrentDirectory() {
   std::string name{here.drive, ':', '\\'};
   for (char c : here.relative) name.push_back(c == '/' ? '\\' : UpperLetter(c));
   return name;
+}
+
+StartRefusal CheckDriveTable() {
+  DriveTableText table = ReadDriveTable();
+  if (!table.badEntry.empty())
+    return {1, "flushcfg: the FLUSHKO_DRIVES entry \"" + table.badEntry + "\" " + table.fault};
+  std::string cwd;
+  if (!ReadWorkingDirectory(cwd))
+    return {ErrorPathNotFound, std::string("flushcfg: the working directory cannot be read: ") + std::strerror(errno)};
+  if (LocationOf(cwd)) return {};
+  std::string drives;
+  for (const Mount& mount : DriveTable()) drives += (drives.empty() ? "" : ";") + std::string{mount.drive, '='} + mount.root;
+  return {ErrorPathNotFound, "flushcfg: the working directory " + cwd + " lies on none of the drives " + drives +
+                                 " (FLUSHKO_DRIVES)"};
 }

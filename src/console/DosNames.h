@@ -32,3 +32,13 @@ std::string CurrentDirectory();
 // The drive table: letter to host directory, from FLUSHKO_DRIVES or the default.
 // Re-read on each call so that tests can change the environment.
 std::string DriveRoot(char driveLetter);  // empty when the table lacks the drive
+
+// Why the program cannot start under the drive table: one line for the operator, without a
+// line end, and the exit status (1: a malformed FLUSHKO_DRIVES entry; 3: a working directory
+// outside every drive, which would put FLUSHKO.CFG and BENEMY.DAT somewhere else). Status 0:
+// it can start.
+struct StartRefusal {
+  int exitStatus = 0;
+  std::string message;
+};
+StartRefusal CheckDriveTable();

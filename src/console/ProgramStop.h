@@ -25,6 +25,9 @@ struct ProgramEnd {
   std::string farewell;  // printed after the terminal is restored
 };
 
+// Ctrl-Break (Ctrl-C here): a caret, C and a line end once the terminal is restored; status 255.
+inline ProgramEnd CtrlBreakEnd() { return ProgramEnd{255, "^C\r\n"}; }
+
 // DOS error codes used by the file services.
 enum DosError : int {
   ErrorFileNotFound = 2, ErrorPathNotFound = 3, ErrorTooManyFiles = 4, ErrorAccessDenied = 5,

@@ -2,11 +2,17 @@
 #include <cstdio>
 #include <string>
 
+#include "console/DosNames.h"
 #include "console/ProgramStop.h"
 #include "console/terminal/TerminalBackend.h"
 #include "shell/Startup.h"
 
 int main() {
+  // Refused before the terminal is taken over, so the line stays readable in the shell.
+  if (StartRefusal refusal = CheckDriveTable(); refusal.exitStatus != 0) {
+    std::fprintf(stderr, "%s\n", refusal.message.c_str());
+    return refusal.exitStatus;
+  }
   int status = 0;
   std::string farewell;
   {

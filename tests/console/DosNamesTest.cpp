@@ -88,3 +88,91 @@ TEST_F(DosNames, EraseAndRenameFollowDos) {
   EXPECT_EQ(RuntimeErrorCode([] { EraseFile("C.DAT"); }), ErrorFileNotFound);
   EXPECT_EQ(RuntimeErrorCode([] { EraseFile("NODIR\\C.DAT"); }), ErrorPathNotFound);
 }
+
+// FLUSHKO_DRIVES as the operator may write it: a malformed entry refuses the start with
+// status 1 and names the entry, rather than leaving C: quietly at /.
+TEST_F(DosNames, AMalformedDriveEntryRefusesTheStart) {
+  const std::string root = drive.Root().string();
+  struct Case {
+    std::string table;
+    std::string badEntry;  // "" when the table is good
+  };
+  const Case cases[] = {
+      {"C=" + root, ""},
+      {"c=" + root + "/", ""},
+      {"C=" + root + ";D=/no/such/directory", ""},  // a missing directory is found missing when used
+      {"C=" + root + ";", ""},                      // a trailing ";" names no drive
+      {"", ""},                                     // set but empty: the default table
+      {"C=~/bbs", "C=~/bbs"},
+      {"C=relative/dir", "C=relative/dir"},
+      {"CC=/x", "CC=/x"},
+      {"C" + root, "C" + root},
+      {"C=", "C="},
+      {"1=/x", "1=/x"},
+      {" C=/x", " C=/x"},
+      {"C=" + root + ";D:/x", "D:/x"},
+      {"C=" + root + ";c=/tmp", "c=/tmp"},  // one letter, two directories
+  };
+  for (const Case& c : cases) {
+    setenv("FLUSHKO_DRIVES", c.table.c_str(), 1);
+    StartRefusal refusal = CheckDriveTable();
+    if (c.badEntry.empty()) {
+      EXPECT_EQ(refusal.exitStatus, 0) << c.table << ": " << refusal.message;
+    } else {
+      EXPECT_EQ(refusal.exitStatus, 1) << c.table;
+      EXPECT_NE(refusal.message.find("FLUSHKO_DRIVES entry \"" + c.badEntry + "\""), std::string::npos)
+          << refusal.message;
+      EXPECT_EQ(refusal.message.find('\n'), std::string::npos) << "one line: " << refusal.message;
+    }
+  }
+}
+
+TEST_F(DosNames, ADriveWhoseDirectoryIsMissingIsPathNotFound) {
+  setenv("FLUSHKO_DRIVES", ("C=" + drive.Root().string() + ";D=/no/such/directory").c_str(), 1);
+  EXPECT_EQ(RuntimeErrorCode([] { HostPath("D:\\FLUSHKO.CFG"); }), ErrorPathNotFound);
+  EXPECT_FALSE(FileExists("D:\\"));
+}
+
+// Outside every drive the program would read and write FLUSHKO.CFG and BENEMY.DAT in the
+// root of C: instead of where the operator stands: status 3, naming the directory and drives.
+TEST_F(DosNames, AWorkingDirectoryOutsideEveryDriveRefusesTheStart) {
+  drive.MakeDirectory("bbs");
+  drive.ChangeTo("elsewhere");
+  std::string table = "C=" + drive.Path("bbs").string() + ";D=" + drive.Path("games").string();
+  setenv("FLUSHKO_DRIVES", table.c_str(), 1);
+  StartRefusal refusal = CheckDriveTable();
+  EXPECT_EQ(refusal.exitStatus, 3);
+  EXPECT_NE(refusal.message.find(drive.Path("elsewhere").string() + " "), std::string::npos) << refusal.message;
+  EXPECT_NE(refusal.message.find(table), std::string::npos) << refusal.message;
+
+  // A drive's root itself, and any depth below it, is on the drive.
+  drive.ChangeTo("bbs");
+  EXPECT_EQ(CheckDriveTable().exitStatus, 0);
+  drive.ChangeTo("games/lord");
+  EXPECT_EQ(CheckDriveTable().exitStatus, 0);
+  EXPECT_EQ(CurrentDirectory(), "D:\\LORD");
+
+  // A name that merely starts like the root is not below it.
+  drive.ChangeTo("bbs2");
+  EXPECT_EQ(CheckDriveTable().exitStatus, 3);
+}
+
+// getcwd reports the real directory; a drive mounted through a symbolic link still holds it.
+TEST_F(DosNames, ADriveThroughASymbolicLinkHoldsTheWorkingDirectory) {
+  drive.MakeDirectory("real/FLUSHKO");
+  std::filesystem::create_directory_symlink(drive.Path("real"), drive.Path("link"));
+  setenv("FLUSHKO_DRIVES", ("C=" + drive.Path("link").string()).c_str(), 1);
+  drive.ChangeTo("link/FLUSHKO");
+  EXPECT_EQ(CheckDriveTable().exitStatus, 0) << CheckDriveTable().message;
+  EXPECT_EQ(CurrentDirectory(), "C:\\FLUSHKO");
+  drive.WriteFile("real/FLUSHKO/FLUSHKO.CFG", "x");
+  EXPECT_TRUE(FileExists("FLUSHKO.CFG"));
+}
+
+TEST_F(DosNames, AWorkingDirectoryThatIsGoneRefusesTheStart) {
+  drive.ChangeTo("gone");
+  std::filesystem::remove(drive.Path("gone"));
+  StartRefusal refusal = CheckDriveTable();
+  EXPECT_EQ(refusal.exitStatus, 3);
+  EXPECT_NE(refusal.message.find("working directory"), std::string::npos) << refusal.message;
+}

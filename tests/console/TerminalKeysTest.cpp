@@ -165,4 +165,30 @@ TEST(TerminalKeys, Latin1TerminalWithoutUtf8) {
   EXPECT_EQ(Decode("\x80", false), "");
 }
 
+// Ctrl-C typed ahead ends the program before the keys ahead of it are read, even when it
+// breaks into an unfinished sequence; behind the size notice only Ctrl-C is kept.
+TEST(TerminalKeys, CtrlCIsFoundAmongKeysTypedAhead) {
+  struct Case {
+    const char* bytes;
+    bool holdsCtrlC;
+    const char* keptKeys;  // after dropping all but Ctrl-C
+  };
+  const Case cases[] = {
+      {"ab\x03" "c", true, "3"},
+      {"\x1b[1\x03", true, "3"},     // inside a CSI sequence
+      {"\x1b\x03", true, "3"},       // right after ESC
+      {"\xc3\x03\x03", true, "3 3"},  // inside a UTF-8 character
+      {"ab\x1b[A\r", false, ""},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    decoder.Feed(c.bytes);
+    EXPECT_EQ(decoder.Holds(3), c.holdsCtrlC) << Show(Drain(decoder));
+    KeyDecoder dropping;
+    dropping.Feed(c.bytes);
+    dropping.DropKeysExcept(3);
+    EXPECT_EQ(Show(Drain(dropping)), c.keptKeys);
+  }
+}
+
 }  // namespace

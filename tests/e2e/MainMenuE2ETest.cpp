@@ -119,7 +119,7 @@ TEST_F(MainMenuE2E, CtrlCShowsCaretCAndEndsWith255) {
 // Termination ends the program through the key loop; a crash restores the terminal from the
 // handler and still dies of its signal. Either way the terminal is usable afterwards.
 TEST_F(MainMenuE2E, SignalsEndTheProgramWithTheTerminalRestored) {
-  for (int signal : {SIGTERM, SIGHUP, SIGSEGV, SIGABRT}) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT}) {
     TmuxSession session(Options());
     ASSERT_TRUE(session.WaitForText("[Esc] to Quit"));
     session.Signal(signal);
@@ -161,13 +161,37 @@ TEST_F(MainMenuE2E, SmallTerminalShowsANoticeUntilResized) {
   ASSERT_TRUE(session.WaitForText("[Esc] to Quit"));
   session.Resize(60, 20);
   ASSERT_TRUE(session.WaitForText("needs 80x25, now 60x20"));
-  session.SendKeys({"Down"});  // keys still work meanwhile; nothing is lost
+  session.SendKeys({"Down"});  // dropped: nothing acts unseen
+  usleep(300000);
   session.Resize(100, 30);
   ASSERT_TRUE(session.WaitForText("[Esc] to Quit"));
+  EXPECT_TRUE(WaitForMarker(session, 9));
+  session.SendKeys({"Down"});
   EXPECT_TRUE(WaitForMarker(session, 10));
   EXPECT_EQ(session.Capture().find("needs"), std::string::npos);
   session.Resize(80, 24);
   EXPECT_TRUE(session.WaitForRow(2, MenuRows[0]));
+}
+
+// Keys behind the notice do nothing, even those that would quit or open a screen, until the
+// screen can be seen; Ctrl-C still ends the program there.
+TEST_F(MainMenuE2E, KeysBehindTheSizeNoticeAreDropped) {
+  TmuxSession session(Options(10, 5));
+  ASSERT_TRUE(session.WaitForText("80x25, now"));
+  EXPECT_EQ(session.Capture(), "needs\n80x25, now\n10x5\n\n\n");
+  session.SendKeys({"p", "x", "y", "Space", "Space", "r", "y", "Enter", "q"});
+  usleep(300000);
+  session.Resize(80, 25);
+  ASSERT_TRUE(session.WaitForText("[Esc] to Quit"));
+  EXPECT_TRUE(WaitForMarker(session, 9));
+  EXPECT_FALSE(session.Exited());
+  EXPECT_FALSE(drive.Exists("FLUSHKO/BENEMY.DAT")) << "no reset ran unseen";
+
+  session.Resize(10, 5);
+  ASSERT_TRUE(session.WaitForText("80x25, now"));
+  session.SendKeys({"C-c"});
+  EXPECT_EQ(session.WaitForExit(), 255);
+  EXPECT_TRUE(session.TerminalRestored());
 }
 
 TEST_F(MainMenuE2E, HangUpOfTheTerminalEndsPromptly) {
@@ -195,6 +219,48 @@ TEST_F(MainMenuE2E, WithoutATerminalItSaysSoAndEnds) {
   int status = pclose(run);
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(output, "flushcfg needs a terminal\n");
+}
+
+// A drive table the program cannot work under is refused before the terminal is taken over:
+// one line on the error output and the status, nothing read or written.
+TEST_F(MainMenuE2E, ABadDriveTableIsRefusedBeforeTheScreenIsTakenOver) {
+  Options();
+  struct Case {
+    std::string drives;
+    int status;
+    std::string line;
+  };
+  const std::string cwd = drive.Path("FLUSHKO").string();
+  const Case cases[] = {
+      {"C=~/bbs", 1, "flushcfg: the FLUSHKO_DRIVES entry \"C=~/bbs\" is not a drive letter, \"=\" and an absolute "
+                      "directory (as C=/srv/bbs)\n"},
+      {"C=" + drive.Root().string() + ";CC=/x", 1, "flushcfg: the FLUSHKO_DRIVES entry \"CC=/x\" is not a drive "
+                                                  "letter, \"=\" and an absolute directory (as C=/srv/bbs)\n"},
+      {"C=" + drive.Path("LORD").string(), 3,
+       "flushcfg: the working directory " + cwd + " lies on none of the drives C=" + drive.Path("LORD").string() +
+           " (FLUSHKO_DRIVES)\n"},
+  };
+  for (const Case& c : cases) {
+    std::string command = "cd " + cwd + " && FLUSHKO_DRIVES='" + c.drives + "' timeout 10 " FLUSHCFG_BINARY
+                          " </dev/null 2>&1 >/dev/null";
+    FILE* run = popen(command.c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    std::string output;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, run)) output += buffer;
+    int status = pclose(run);
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.drives;
+    EXPECT_EQ(output, c.line);
+  }
+
+  // In a terminal the line stays on the normal screen and the terminal is as it was.
+  TmuxOptions options = Options();
+  options.environment = {"FLUSHKO_DRIVES=C=relative/dir"};
+  TmuxSession session(options);
+  EXPECT_EQ(session.WaitForExit(), 1);
+  EXPECT_TRUE(session.TerminalRestored());
+  EXPECT_NE(session.Capture().find("entry \"C=relative/dir\""), std::string::npos) << session.Capture();
+  EXPECT_FALSE(drive.Exists("FLUSHKO/FLUSHKO.CFG"));
 }
 
 }  // namespace

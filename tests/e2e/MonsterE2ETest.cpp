@@ -67,4 +67,20 @@ TEST_F(MonsterE2E, ResetThenEditOneMonster) {
   EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), expected);
 }
 
+// The progress line takes over two seconds; a Ctrl-C typed during it ends the program at
+// once, not at the prompt after it. BENEMY.DAT is already written whole by then.
+TEST_F(MonsterE2E, CtrlCDuringTheResetProgressEndsAtOnce) {
+  TmuxSession session(Options());
+  ASSERT_TRUE(session.WaitForText("to Quit"));
+  session.SendKeys({"r"});
+  ASSERT_TRUE(session.WaitForText("Reset Monster Datafile? [N]:"));
+  session.SendKeys({"y"});
+  ASSERT_TRUE(session.WaitForText("Working"));
+  session.SendKeys({"C-c"});
+  EXPECT_EQ(session.WaitForExit(1000), 255);
+  EXPECT_TRUE(session.TerminalRestored());
+  EXPECT_EQ(session.Row(1), "^C");
+  EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), DefaultMonsterFileContents());
+}
+
 }  // namespace

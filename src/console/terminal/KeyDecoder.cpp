@@ -1,5 +1,6 @@
 #include "console/terminal/KeyDecoder.h"
 
+#include <algorithm>
 #include <array>
 
 #include "console/terminal/CodePage437.h"
@@ -60,6 +61,14 @@ bool KeyDecoder::Next(KeyEvent& key) {
   key = keys_.front();
   keys_.pop_front();
   return true;
+}
+
+bool KeyDecoder::Holds(uint8_t character) const {
+  return std::any_of(keys_.begin(), keys_.end(), [=](const KeyEvent& key) { return key.character == character; });
+}
+
+void KeyDecoder::DropKeysExcept(uint8_t character) {
+  std::erase_if(keys_, [=](const KeyEvent& key) { return key.character != character; });
 }
 
 void KeyDecoder::Timeout() {

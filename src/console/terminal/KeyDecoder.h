@@ -24,6 +24,10 @@ class KeyDecoder {
   bool WaitingForMore() const { return !partial_.empty() || utf8Missing_ > 0; }
   // No byte came in time: a lone ESC is the Esc key; an unfinished sequence is dropped.
   void Timeout();
+  // True when a complete key with this character waits to be read.
+  bool Holds(uint8_t character) const;
+  // Drops the complete keys that wait, all but those with this character.
+  void DropKeysExcept(uint8_t character);
 
  private:
   void FeedByte(uint8_t byte);

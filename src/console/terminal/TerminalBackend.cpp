@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 #include <strings.h>
 
 #include "console/Console.h"
@@ -32,7 +33,9 @@ struct CrashRestore {
   size_t length = 0;
 } crashRestore;
 
-constexpr int PipedSignals[] = {SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
+constexpr int PipedSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
+// Sent from outside, these end the program with status 128 + the signal, terminal restored.
+constexpr int EndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int CrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 struct sigaction previousActions[NSIG];
 
@@ -93,6 +96,26 @@ long long NowMs() {
 
 const ProgramEnd HangUp{128 + SIGHUP, ""};
 
+// "needs 80x25, now WxH", broken at its blanks into rows that fit the terminal: with autowrap
+// off, a longer row would pile up in the last column and read "needs 80x5".
+std::string SizeNotice(int columns, int rows) {
+  std::string text = "needs 80x25, now " + std::to_string(columns) + "x" + std::to_string(rows);
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = std::min(text.find(' ', start), text.size());
+    std::string word = text.substr(start, std::min<size_t>(end - start, static_cast<size_t>(columns)));
+    start = end + 1;
+    if (!lines.empty() && lines.back().size() + 1 + word.size() <= static_cast<size_t>(columns))
+      lines.back() += " " + word;
+    else
+      lines.push_back(word);
+  }
+  std::string bytes = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
+  for (size_t row = 0; row < lines.size() && row < static_cast<size_t>(rows); ++row)
+    bytes += "\x1b[" + std::to_string(row + 1) + ";1H" + lines[row];
+  return bytes;
+}
+
 }  // namespace
 
 TerminalBackend::TerminalBackend(int inputFd, int outputFd)
@@ -110,7 +133,10 @@ TerminalBackend::TerminalBackend(int inputFd, int outputFd)
   StartConsole(this);
 }
 
-TerminalBackend::~TerminalBackend() { Restore(); }
+TerminalBackend::~TerminalBackend() {
+  Restore();
+  if (CurrentBackend() == this) StartConsole(nullptr);
+}
 
 void TerminalBackend::Restore() {
   if (!isTerminal_) return;
@@ -167,6 +193,7 @@ void TerminalBackend::RemoveSignalHandlers() {
 void TerminalBackend::Present(const Screen& screen) {
   lastScreen_ = screen;
   haveScreen_ = true;
+  TakeWaitingInput();
   Repaint();
 }
 
@@ -175,9 +202,7 @@ void TerminalBackend::Repaint() {
   if (tooSmall_) {
     if (noticeShown_) return;
     noticeShown_ = true;
-    std::string notice = "\x1b[0m\x1b[H\x1b[2J\x1b[?25lneeds 80x25, now " + std::to_string(columns_) + "x" +
-                         std::to_string(rows_);
-    if (!WriteAll(notice)) throw HangUp;
+    if (!WriteAll(SizeNotice(columns_, rows_))) throw HangUp;
     return;
   }
   // One write per frame, so the terminal never shows half a screen.
@@ -234,10 +259,14 @@ KeyEvent TerminalBackend::ReadKey() {
     pollfd sources[2] = {{inputFd_, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
     int ready = poll(sources, 2, decoder_.WaitingForMore() ? EscapeTimeoutMs : -1);
     if (ready < 0 && errno != EINTR) throw HangUp;
-    if (ready == 0) decoder_.Timeout();
+    if (ready == 0) {
+      decoder_.Timeout();
+      DropUnseenKeys();
+    }
     if (ready <= 0) continue;
-    if (sources[1].revents & POLLIN) HandleSignals(DrainSignalPipe());
+    // Input first: keys typed behind the size notice are dropped before a resize shows the screen.
     if (sources[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) ReadInput();
+    if (sources[1].revents & POLLIN) HandleSignals(DrainSignalPipe());
   }
 }
 
@@ -248,12 +277,30 @@ void TerminalBackend::ReadInput() {
   // it keeps the loop from spinning on a dead descriptor.
   if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) throw HangUp;
   if (count > 0) decoder_.Feed(std::string_view(bytes, static_cast<size_t>(count)));
+  DropUnseenKeys();
+}
+
+bool TerminalBackend::InputReady(int timeoutMs) {
+  pollfd input{inputFd_, POLLIN, 0};
+  return poll(&input, 1, timeoutMs) > 0 && (input.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL));
+}
+
+void TerminalBackend::DropUnseenKeys() {
+  if (tooSmall_) decoder_.DropKeysExcept(KeyCtrlC);
+}
+
+// Ctrl-Break acts at the next screen write or pause, not only at the next key read; the keys
+// typed ahead of it stay queued for later reads.
+void TerminalBackend::TakeWaitingInput() {
+  if (!active_) return;
+  while (InputReady(0)) ReadInput();
+  if (decoder_.Holds(KeyCtrlC)) throw CtrlBreakEnd();
 }
 
 void TerminalBackend::HandleSignals(unsigned signalMask) {
   if (signalMask & Bit(SIGTSTP)) signalMask |= Suspend();
-  if (signalMask & Bit(SIGTERM)) throw ProgramEnd{128 + SIGTERM, ""};
-  if (signalMask & Bit(SIGHUP)) throw HangUp;
+  for (int signal : EndingSignals)
+    if (signalMask & Bit(signal)) throw ProgramEnd{128 + signal, ""};
   if (signalMask & Bit(SIGCONT)) {
     // Stopped from outside (SIGSTOP): the shell may have reset the terminal meanwhile.
     EnterTerminal();
@@ -287,7 +334,9 @@ void TerminalBackend::Sleep(int milliseconds) {
       std::this_thread::sleep_for(std::chrono::milliseconds(left));
       continue;
     }
-    pollfd signals{signalPipe[0], POLLIN, 0};
-    if (poll(&signals, 1, static_cast<int>(left)) > 0) HandleSignals(DrainSignalPipe());
+    pollfd sources[2] = {{inputFd_, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
+    if (poll(sources, 2, static_cast<int>(left)) <= 0) continue;
+    if (sources[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) TakeWaitingInput();
+    if (sources[1].revents & POLLIN) HandleSignals(DrainSignalPipe());
   }
 }

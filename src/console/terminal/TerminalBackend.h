@@ -23,9 +23,10 @@ class TerminalBackend : public ConsoleBackend {
   void Restore();
 
   void Present(const Screen& screen) override;
-  // SIGTERM, SIGHUP and a terminal that is gone throw ProgramEnd; SIGWINCH and a resume
-  // after Ctrl-Z repaint.
+  // SIGTERM, SIGHUP, SIGINT, SIGQUIT and a terminal that is gone throw ProgramEnd; SIGWINCH
+  // and a resume after Ctrl-Z repaint. Behind the size notice, keys but Ctrl-C are dropped.
   KeyEvent ReadKey() override;
+  // Present and Sleep end the program on a Ctrl-C typed meanwhile (CtrlBreakEnd).
   void Sleep(int milliseconds) override;
   void Bell() override;
 
@@ -37,6 +38,9 @@ class TerminalBackend : public ConsoleBackend {
   unsigned Suspend();
   void HandleSignals(unsigned signalMask);
   void ReadInput();
+  bool InputReady(int timeoutMs);
+  void DropUnseenKeys();
+  void TakeWaitingInput();
   void CheckSize();
   void Repaint();
   bool WriteAll(const std::string& bytes);
@@ -53,6 +57,6 @@ class TerminalBackend : public ConsoleBackend {
   bool haveScreen_ = false;
   int columns_ = 0;
   int rows_ = 0;
-  bool tooSmall_ = false;
+  bool tooSmall_ = false;     // the "needs 80x25" notice stands in for the screen
   bool noticeShown_ = false;
 };
