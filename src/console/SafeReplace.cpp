@@ -43,7 +43,8 @@ void WriteAll(int fd, std::string_view contents, const std::string& tempPath) {
 
 }  // namespace
 
-void ReplaceFileSafely(std::string_view dosName, std::string_view contents, std::string_view tempDosName) {
+bool ReplaceFileSafely(std::string_view dosName, std::string_view contents, std::string_view tempDosName,
+                       const std::function<bool()>& stillCurrent) {
   const std::string target = HostPath(dosName);
   const std::string tempPath = tempDosName.empty() ? DefaultTempPath(target) : HostPath(tempDosName);
 
@@ -58,6 +59,10 @@ void ReplaceFileSafely(std::string_view dosName, std::string_view contents, std:
   // A failed fsync is never retried: the data may be gone from the cache already.
   if (fsync(fd) != 0) Fail(tempPath, fd, DosErrorFromErrno(errno, true));
   if (close(fd) != 0) Fail(tempPath, -1, DosErrorFromErrno(errno, true));
+  if (stillCurrent && !stillCurrent()) {
+    unlink(tempPath.c_str());
+    return false;
+  }
   if (rename(tempPath.c_str(), target.c_str()) != 0) Fail(tempPath, -1, DosErrorFromErrno(errno, true));
 
   int directory = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -66,4 +71,5 @@ void ReplaceFileSafely(std::string_view dosName, std::string_view contents, std:
   const int syncError = errno;
   close(directory);
   if (!synced) throw RuntimeError(DosErrorFromErrno(syncError, true));
+  return true;
 }

@@ -3,9 +3,13 @@
 // flushed and renamed over the target. A failure removes the temporary file and throws
 // RuntimeError; a kill at any moment leaves the old file or the new one.
 #pragma once
+#include <functional>
 #include <string_view>
 
 // tempDosName: the temporary file's DOS name; empty gives a hidden name of our own
 // beside the target. An existing temporary file of that name is emptied first.
-void ReplaceFileSafely(std::string_view dosName, std::string_view contents,
-                       std::string_view tempDosName = {});
+// stillCurrent, when given, runs just before the rename: false removes the temporary file
+// and leaves the target as it is (the result is then false).
+bool ReplaceFileSafely(std::string_view dosName, std::string_view contents,
+                       std::string_view tempDosName = {},
+                       const std::function<bool()>& stillCurrent = {});
