@@ -41,6 +41,20 @@ void WriteAll(int fd, std::string_view contents, const std::string& tempPath) {
   }
 }
 
+// The caller's last look at the target before the rename; the temporary file goes when it
+// says no, and when the look itself fails.
+bool StillCurrent(const std::function<bool()>& stillCurrent, const std::string& tempPath) {
+  bool current = false;
+  try {
+    current = stillCurrent();
+  } catch (const RuntimeError&) {
+    unlink(tempPath.c_str());
+    throw;
+  }
+  if (!current) unlink(tempPath.c_str());
+  return current;
+}
+
 }  // namespace
 
 bool ReplaceFileSafely(std::string_view dosName, std::string_view contents, std::string_view tempDosName,
@@ -59,10 +73,7 @@ bool ReplaceFileSafely(std::string_view dosName, std::string_view contents, std:
   // A failed fsync is never retried: the data may be gone from the cache already.
   if (fsync(fd) != 0) Fail(tempPath, fd, DosErrorFromErrno(errno, true));
   if (close(fd) != 0) Fail(tempPath, -1, DosErrorFromErrno(errno, true));
-  if (stillCurrent && !stillCurrent()) {
-    unlink(tempPath.c_str());
-    return false;
-  }
+  if (stillCurrent && !StillCurrent(stillCurrent, tempPath)) return false;
   if (rename(tempPath.c_str(), target.c_str()) != 0) Fail(tempPath, -1, DosErrorFromErrno(errno, true));
 
   int directory = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

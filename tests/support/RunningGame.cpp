@@ -127,3 +127,8 @@ KeyEvent KeyHookConsole::ReadKey() {
   if (action != beforeKey.end()) action->second();
   return HeadlessConsole::ReadKey();
 }
+
+void KeyHookConsole::ClearHooks() {
+  beforeKey.clear();
+  keysRead_ = 0;
+}

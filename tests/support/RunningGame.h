@@ -52,6 +52,7 @@ class KeyHookConsole : public HeadlessConsole {
  public:
   std::map<int, std::function<void()>> beforeKey;
   KeyEvent ReadKey() override;
+  void ClearHooks();  // and counts keys from 0 again
 
  private:
   int keysRead_ = 0;
