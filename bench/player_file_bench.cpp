@@ -1,7 +1,8 @@
 // The player file at its largest (32,767 records, 2.9 MB): deleting one record against a
-// plain copy of the file (read whole, write whole, fsync), and a search in which no handle
-// matches against reading the file whole once. Prints the two ratios at the end; the limits
-// are 2 and 3.
+// plain copy of the file (read whole, write whole, fsync), a search in which no handle
+// matches against reading the file whole once, and one edit (name check, lock, re-read,
+// write) against writing the record as shown. Prints the two ratios and the edit's cost at
+// the end; the limits are 2, 3 and a millisecond per edit.
 //   build/player_file_bench [--benchmark_repetitions=5]
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -127,7 +128,40 @@ void BM_SearchWithoutMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchWithoutMatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The console report, then the two ratios from the median wall time of each benchmark.
+// ---- One edit: the record as shown written back, against re-read under a lock ----
+
+// The add-on's directory two levels down, as on a board, so the name check walks a path.
+constexpr const char* EditedFile = "C:\\BBS\\FLUSHKO\\FPLYRS.DAT";
+
+RecordFile OpenEditedFile() {
+  BenchDrive& bench = Drive();
+  if (!bench.drive.Exists("BBS/FLUSHKO/FPLYRS.DAT")) bench.drive.WriteFile("BBS/FLUSHKO/FPLYRS.DAT", bench.contents);
+  return RecordFile::OpenExisting(EditedFile, PlayerRecordSize);
+}
+
+void BM_EditWriteShown(benchmark::State& state) {
+  RecordFile file = OpenEditedFile();
+  PlayerRecord shown = ReadPlayerRecord(file, LargestFile / 2);
+  for (auto _ : state) {
+    shown.Laid = shown.Laid == 0 ? 1 : 0;
+    WritePlayerRecord(file, LargestFile / 2, shown);
+  }
+  file.Close();
+}
+BENCHMARK(BM_EditWriteShown)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_EditMerged(benchmark::State& state) {
+  RecordFile file = OpenEditedFile();
+  uint8_t wanted = 0;
+  for (auto _ : state) {
+    wanted = wanted == 0 ? 1 : 0;
+    UpdatePlayerRecord(file, EditedFile, LargestFile / 2, [&](PlayerRecord& p) { p.Laid = wanted; });
+  }
+  file.Close();
+}
+BENCHMARK(BM_EditMerged)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The console report, then the two ratios and the edit's cost from the median wall times.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -141,6 +175,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     Ratio("delete / plain copy", "BM_DeleteOneRecord", "BM_PlainCopy", 2);
     Ratio("search without match / whole read", "BM_SearchWithoutMatch", "BM_ReadWholeFile", 3);
+    const double merged = Median("BM_EditMerged"), shown = Median("BM_EditWriteShown");
+    if (merged > 0 && shown > 0)
+      std::printf("%-36s %6.1f us, %.1f us more than writing the shown record  (limit 1000)\n", "one edit, merged",
+                  merged, merged - shown);
   }
 
  private:

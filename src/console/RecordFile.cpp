@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "console/DosNames.h"
@@ -118,4 +120,78 @@ void RecordFile::Close() {
   int fd = std::exchange(fd_, -1);
   buffer_.clear();
   if (close(fd) != 0) throw RuntimeError(DosErrorFromErrno(errno, true));
+}
+
+// ---- Sharing the file ----
+
+RecordFile::Stamp RecordFile::CurrentStamp() {
+  if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
+  struct stat info;
+  if (fstat(fd_, &info) != 0) throw RuntimeError(DosErrorFromErrno(errno));
+  return Stamp{static_cast<long long>(info.st_size),
+               static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
+}
+
+bool RecordFile::IsAt(std::string_view dosName) {
+  if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
+  struct stat open, named;
+  if (fstat(fd_, &open) != 0) throw RuntimeError(DosErrorFromErrno(errno));
+  if (stat(HostPath(dosName).c_str(), &named) != 0) return false;
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+bool RecordFile::ReopenIfReplaced(std::string_view dosName) {
+  if (IsAt(dosName)) return false;
+  // Opened before the old one is closed: a name that leads nowhere now stops the program
+  // with the file as it is.
+  RecordFile current = OpenExisting(dosName, recordSize_);
+  Close();
+  *this = std::move(current);
+  return true;
+}
+
+void RecordFile::SetLock(short type, long long start, long long length) {
+  if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(start);
+  lock.l_len = static_cast<off_t>(length);
+  while (fcntl(fd_, type == F_UNLCK ? F_SETLK : F_SETLKW, &lock) != 0) {
+    if (errno == EINTR) continue;
+    // The kernel sees a cycle of waits with the other process: let it move first.
+    if (errno == EDEADLK) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return;
+    throw RuntimeError(DosErrorFromErrno(errno));
+  }
+}
+
+void RecordFile::LockRecord(long record) {
+  SetLock(F_WRLCK, static_cast<long long>(record) * recordSize_, recordSize_);
+}
+
+void RecordFile::LockWhole() { SetLock(F_WRLCK, 0, 0); }
+
+void RecordFile::Unlock() { SetLock(F_UNLCK, 0, 0); }
+
+bool RecordFile::UpdateRecord(std::string_view dosName, long record,
+                              const std::function<void(uint8_t*)>& change) {
+  ReopenIfReplaced(dosName);
+  do LockRecord(record);
+  while (ReopenIfReplaced(dosName));  // replaced while we waited: lock the new one
+  if (record < 0 || record >= Count()) {
+    Unlock();
+    return false;
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(recordSize_));
+  Seek(record);
+  Read(bytes.data());
+  change(bytes.data());
+  Seek(record);
+  Write(bytes.data());
+  Unlock();
+  return true;
 }

@@ -4,6 +4,7 @@
 // A failure throws RuntimeError with the DOS code (100 for a read past the end).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +31,33 @@ class RecordFile {
   void Write(const uint8_t* record);  // writing at the end extends the file
   void Close();
 
+  // ---- Sharing the file with the game and with other copies of this program ----
+  // Size and modification time: a file whose stamp is unchanged was not written meanwhile.
+  struct Stamp {
+    long long size = 0;
+    long long modifiedNs = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  Stamp CurrentStamp();
+  // True when dosName still leads to the open file (same device and inode).
+  bool IsAt(std::string_view dosName);
+  // Another program may have replaced the file by a rename: then the file now at dosName is
+  // opened in its place (true). Locks on the old one go with it.
+  bool ReopenIfReplaced(std::string_view dosName);
+  // fcntl write locks, waited for while another process holds an overlapping one. POSIX
+  // releases them when this process closes the file. Where the file system has no locks,
+  // the program goes on without.
+  void LockRecord(long record);
+  void LockWhole();  // past the end too, so that nobody appends meanwhile
+  void Unlock();     // every lock of this process on the file
+  // The record read afresh under its lock, altered by `change` and written back, so that
+  // what another program wrote since the record was shown is kept. The file at dosName is
+  // the one written. False, and nothing written, when the record is no longer in the file.
+  bool UpdateRecord(std::string_view dosName, long record, const std::function<void(uint8_t*)>& change);
+
  private:
   RecordFile(int fd, int recordSize);
+  void SetLock(short type, long long start, long long length);
   int fd_ = -1;
   int recordSize_ = 0;
   long position_ = 0;

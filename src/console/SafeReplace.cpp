@@ -70,9 +70,24 @@ void KeepOwner(int fd, const struct stat& original, const std::string& tempPath)
   if (errno != EPERM) Fail(tempPath, fd, DosErrorFromErrno(errno, true));
 }
 
+// The caller's last look at the target before the rename; the temporary file goes when it
+// says no, and when the look itself fails.
+bool StillCurrent(const std::function<bool()>& stillCurrent, const std::string& tempPath) {
+  bool current = false;
+  try {
+    current = stillCurrent();
+  } catch (const RuntimeError&) {
+    unlink(tempPath.c_str());
+    throw;
+  }
+  if (!current) unlink(tempPath.c_str());
+  return current;
+}
+
 }  // namespace
 
-void ReplaceFileSafely(std::string_view dosName, std::string_view contents, std::string_view tempDosName) {
+bool ReplaceFileSafely(std::string_view dosName, std::string_view contents, std::string_view tempDosName,
+                       const std::function<bool()>& stillCurrent) {
   const std::string named = HostPath(dosName);
   const std::string target = FinalTarget(named);
   // A named temporary file goes beside the final target too, or the rename could cross
@@ -100,6 +115,7 @@ void ReplaceFileSafely(std::string_view dosName, std::string_view contents, std:
   // A failed fsync is never retried: the data may be gone from the cache already.
   if (fsync(fd) != 0) Fail(tempPath, fd, DosErrorFromErrno(errno, true));
   if (close(fd) != 0) Fail(tempPath, -1, DosErrorFromErrno(errno, true));
+  if (stillCurrent && !StillCurrent(stillCurrent, tempPath)) return false;
   if (rename(tempPath.c_str(), target.c_str()) != 0) Fail(tempPath, -1, DosErrorFromErrno(errno, true));
 
   int directory = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -108,4 +124,5 @@ void ReplaceFileSafely(std::string_view dosName, std::string_view contents, std:
   const int syncError = errno;
   close(directory);
   if (!synced) throw RuntimeError(DosErrorFromErrno(syncError, true));
+  return true;
 }

@@ -1,5 +1,7 @@
 #include "monsters/MonsterEditor.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "console/ColorWriter.h"
@@ -82,11 +84,15 @@ void ReadShownMonster(MonsterEditorState& state) {
   state.monster = DecodeMonsterRecord(bytes.data());
 }
 
-// One write of the whole record at its place; unchanged fields go back as read.
-void WriteShownMonster(MonsterEditorState& state) {
-  const MonsterBytes bytes = EncodeMonsterRecord(state.monster);
-  state.file.Seek(state.recordIndex);
-  state.file.Write(bytes.data());
+// Only the field the operator changed goes into the record as the file holds it now, in one
+// write at its place; the next pass shows the result.
+void SaveMonsterChange(MonsterEditorState& state, const std::function<void(MonsterRecord&)>& change) {
+  state.file.UpdateRecord(MonsterFileName, state.recordIndex, [&](uint8_t* bytes) {
+    MonsterRecord monster = DecodeMonsterRecord(bytes);
+    change(monster);
+    const MonsterBytes changed = EncodeMonsterRecord(monster);
+    std::copy(changed.begin(), changed.end(), bytes);
+  });
 }
 
 // ---- One pass: the counters brought into line, the record read, the screen drawn --------
@@ -152,6 +158,7 @@ void RunPass(MonsterEditorState& state) {
   ClearScreen();
   WriteLineEnd();
   WriteLineEnd();
+  state.file.ReopenIfReplaced(MonsterFileName);  // another program may have put a new file there
   AlignCounters(state, state.file.Count());
   ReadShownMonster(state);
   DrawMonsterScreen(state);
@@ -219,9 +226,12 @@ void EditMonsterField(MonsterEditorState& state, const MonsterField& field) {
 
   // An empty result (Esc, or everything deleted) stores nothing and writes nothing.
   if (!result.text.empty()) {
-    if (field.text) state.monster.*field.text = result.text;
-    else state.monster.*field.number = ConvertNumberText(result.text).value;  // 0 outside 32 bits
-    WriteShownMonster(state);
+    if (field.text) {
+      SaveMonsterChange(state, [&](MonsterRecord& m) { m.*field.text = result.text; });
+    } else {
+      const int32_t value = ConvertNumberText(result.text).value;  // 0 outside 32 bits
+      SaveMonsterChange(state, [&](MonsterRecord& m) { m.*field.number = value; });
+    }
   }
   SetBackground(Black);
   ClearScreen();
@@ -251,10 +261,8 @@ void EditDeathMessage(MonsterEditorState& state) {
   layout.accepted = MessageKeys();
   const FieldResult result = EditField(layout, state.monster.DeathMessage);
 
-  if (!result.text.empty()) {
-    state.monster.DeathMessage = result.text;
-    WriteShownMonster(state);
-  }
+  if (!result.text.empty())
+    SaveMonsterChange(state, [&](MonsterRecord& m) { m.DeathMessage = result.text; });
   ClearScreen();
   HideCursor();
 }

@@ -1,7 +1,11 @@
 #include "monsters/ResetMonsters.h"
 
+#include <string>
+#include <vector>
+
 #include "console/ColorWriter.h"
 #include "console/Console.h"
+#include "console/FileHolders.h"
 #include "console/Prompts.h"
 #include "console/SafeReplace.h"
 #include "console/ScreenSave.h"
@@ -30,11 +34,7 @@ void ShowProgress() {
   WriteLineEnd();
 }
 
-}  // namespace
-
-void ResetMonsterData() {
-  SaveScreen();
-  MoveCursor(1, PromptRow);
+void AskAndReset() {
   WriteColor("`2  Reset Monster Datafile? [`5N`2]:");
   const char answer = AskYesNo('N');
   WriteChar(answer);
@@ -47,6 +47,22 @@ void ResetMonsterData() {
     ShowProgress();
   } else {
     WriteLineEnd();
+  }
+}
+
+}  // namespace
+
+void ResetMonsterData() {
+  SaveScreen();
+  MoveCursor(1, PromptRow);
+  // A game holding BENEMY.DAT open would go on reading the replaced file: no question then.
+  const std::vector<FileHolder> holders = FindFileHolders(MonsterFileName);
+  if (!holders.empty()) {
+    WriteColorLine("`0  " + std::string(MonsterFileName) + "`2 is in use by `0" + DescribeFileHolders(holders) + "`2.");
+    WriteColorLine("`2  The monsters can be reset when nobody is in the game.");
+    WriteLineEnd();
+  } else {
+    AskAndReset();
   }
   MorePrompt();
   RestoreScreen();

@@ -1,10 +1,14 @@
 #include "players/PlayerEditor.h"
 
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "console/ColorWriter.h"
 #include "console/Console.h"
 #include "console/DosNames.h"
+#include "console/FileHolders.h"
 #include "console/NumberText.h"
 #include "console/Prompts.h"
 #include "console/ScreenSave.h"
@@ -61,6 +65,14 @@ void DrawPlayerScreen(long index, long count, const PlayerRecord& p) {
   WriteColorLine("  `2[`5X`2] Delete Player    `2[`5Z`2] Search by Name");
   WriteLineEnd();
   WriteColorLine("`2  [`5Esc`2] to Quit");
+}
+
+// Over the screen from row 22; the caller redraws or restores the screen afterwards.
+void ShowBottomMessage(std::initializer_list<std::string> lines) {
+  MoveCursor(1, 22);
+  for (const std::string& line : lines) WriteColorLine(line);
+  WriteLineEnd();
+  MorePrompt();
 }
 
 // ---- Keys ----
@@ -126,14 +138,16 @@ const TextCommand TextCommands[] = {
     {'H', "`2  Enter new handle:`0", PlayerHandleCapacity, &PlayerRecord::Handle},
 };
 
-void SaveShown(PlayerEditorState& editor) {
-  WritePlayerRecord(editor.file, editor.recordIndex, editor.shown);
+// Only the field the operator changed goes into the record as the file holds it now; the
+// next pass shows the result.
+void SaveChange(PlayerEditorState& editor, const std::function<void(PlayerRecord&)>& change) {
+  UpdatePlayerRecord(editor.file, editor.fileName, editor.recordIndex, change);
 }
 
+// The mark becomes the opposite of what the screen showed, whatever the add-on wrote since.
 void SwitchMark(PlayerEditorState& editor, const FlagCommand& command) {
-  uint8_t& flag = editor.shown.*command.flag;
-  flag = flag == 0 ? 1 : 0;
-  SaveShown(editor);
+  const uint8_t wanted = editor.shown.*command.flag == 0 ? 1 : 0;
+  SaveChange(editor, [&](PlayerRecord& p) { p.*command.flag = wanted; });
 }
 
 // The prompt goes on row 20, below the screen; the cursor stays hidden while typing.
@@ -146,30 +160,41 @@ std::string AskLine(std::string_view prompt) {
 void EnterAmount(PlayerEditorState& editor, const AmountCommand& command) {
   const std::string line = AskLine("  `2Enter new amount:`0");
   if (line.empty()) return;
-  command.store(editor.shown, ClampNumber(ConvertNumberText(line), command.low, command.high));
-  SaveShown(editor);
+  const int32_t amount = ClampNumber(ConvertNumberText(line), command.low, command.high);
+  SaveChange(editor, [&](PlayerRecord& p) { command.store(p, amount); });
 }
 
 void EnterText(PlayerEditorState& editor, const TextCommand& command) {
   const std::string line = AskLine(command.prompt);
   if (line.empty()) return;
-  editor.shown.*command.text = line.substr(0, command.capacity);
-  SaveShown(editor);
+  const std::string text = line.substr(0, command.capacity);
+  SaveChange(editor, [&](PlayerRecord& p) { p.*command.text = text; });
 }
 
 Next DeleteShownPlayer(PlayerEditorState& editor) {
+  // A game holding the file open would go on writing into the replaced one.
+  const std::vector<FileHolder> holders = FindFileHolders(editor.fileName);
+  if (!holders.empty()) {
+    ShowBottomMessage({"`0  " + editor.fileName + "`2 is in use by `0" + DescribeFileHolders(holders) + "`2.",
+                       "`2  Players can be deleted when nobody is in the game."});
+    return Next::Pass;
+  }
   WriteLineEnd();
   WriteColor("  `2Are they really `0THAT `2bad? [`5N`2]: ");
   if (AskYesNo('N') != 'Y') return Next::Pass;
   WriteColorLine("`%You know it!");
   WriteLineEnd();
   MorePrompt();
-  const bool lastPlayer = editor.file.Count() == 1;
-  DeletePlayerRecord(editor.file, editor.fileName, editor.tempName, editor.recordIndex);
+  const DeleteOutcome outcome = DeletePlayerRecord(editor.file, editor.fileName, editor.tempName, editor.recordIndex);
+  if (outcome == DeleteOutcome::FileKeptChanging) {
+    ShowBottomMessage({"`0  " + editor.fileName + "`2 kept changing while it was copied: nobody was deleted.",
+                       "`2  Players can be deleted when nobody is in the game."});
+    return Next::Pass;
+  }
   WriteColorLine("  `%Done!");
   WriteLineEnd();
   MorePrompt();
-  if (!lastPlayer) return Next::Pass;
+  if (outcome == DeleteOutcome::Removed) return Next::Pass;
   RestoreScreen();
   return Next::Leave;
 }
@@ -194,6 +219,7 @@ std::string ReadSearchText() {
 // From the first record on, each player whose handle holds the text is offered in turn.
 void SearchByHandle(PlayerEditorState& editor) {
   const std::string text = ReadSearchText();
+  editor.file.ReopenIfReplaced(editor.fileName);
   editor.file.Seek(0);
   if (text.empty()) return;
   std::string handle;
@@ -243,11 +269,8 @@ bool OpenPlayerFile(PlayerEditorState& editor) {
 }
 
 void ReportMissingFile(const std::string& fileName) {
-  MoveCursor(1, 22);
-  WriteColorLine("`0  " + fileName + "`2 file not found.  Either it was deleted, or no one");
-  WriteColorLine("`2  has played yet.");
-  WriteLineEnd();
-  MorePrompt();
+  ShowBottomMessage({"`0  " + fileName + "`2 file not found.  Either it was deleted, or no one",
+                     "`2  has played yet."});
 }
 
 }  // namespace
@@ -263,7 +286,9 @@ void PlayerEditor(std::string_view addonPath) {
     return;
   }
   for (;;) {
-    // Stepping past either end wraps; the count is taken afresh after every command.
+    // Stepping past either end wraps; the count is taken afresh after every command, from
+    // the file now at the name should another program have replaced it.
+    editor.file.ReopenIfReplaced(editor.fileName);
     const long count = editor.file.Count();
     if (editor.recordIndex > count - 1) editor.recordIndex = 0;
     if (editor.recordIndex < 0) editor.recordIndex = count - 1;

@@ -127,27 +127,65 @@ long FindNextHandle(RecordFile& file, std::string_view text, std::string* handle
   return -1;
 }
 
-void DeletePlayerRecord(RecordFile& file, std::string_view fileName, std::string_view tempName,
-                        long index) {
-  const long count = file.Count();
-  if (count == 1) {
-    // A file that loses its only player is erased, never left empty.
-    file.Close();
-    EraseFile(fileName);
-    return;
-  }
-  // The other players are gathered first and the file replaced as a whole: at no moment is
-  // FPLYRS2.DAT the only copy of them.
-  if (index < 0 || index >= count) return;
-  std::string kept(static_cast<size_t>(count - 1) * PlayerRecordSize, '\0');
-  auto* out = reinterpret_cast<uint8_t*>(kept.data());
-  uint8_t deleted[PlayerRecordSize];
+bool UpdatePlayerRecord(RecordFile& file, std::string_view fileName, long index,
+                        const std::function<void(PlayerRecord&)>& change) {
+  return file.UpdateRecord(fileName, index, [&](uint8_t* bytes) {
+    PlayerRecord player = DecodePlayerRecord(bytes);
+    change(player);
+    EncodePlayerRecord(player, bytes);
+  });
+}
+
+namespace {
+
+// The lock goes with the file it was taken on: one replaced meanwhile is opened and locked anew.
+void LockWholeCurrentFile(RecordFile& file, std::string_view fileName) {
+  file.ReopenIfReplaced(fileName);
+  do file.LockWhole();
+  while (file.ReopenIfReplaced(fileName));
+}
+
+// Every record, in one sequential pass through the read-ahead.
+std::string AllRecords(RecordFile& file, long count) {
+  std::string all(static_cast<size_t>(count) * PlayerRecordSize, '\0');
   file.Seek(0);
-  for (long k = 0; k < count; ++k) {
-    file.Read(k == index ? deleted : out);  // one sequential pass through the read-ahead
-    if (k != index) out += PlayerRecordSize;
+  for (long k = 0; k < count; ++k) file.Read(reinterpret_cast<uint8_t*>(all.data()) + k * PlayerRecordSize);
+  return all;
+}
+
+}  // namespace
+
+DeleteOutcome DeletePlayerRecord(RecordFile& file, std::string_view fileName, std::string_view tempName,
+                                 long index) {
+  LockWholeCurrentFile(file, fileName);
+  for (int copy = 0; copy <= DeleteCopyRetries; ++copy) {
+    const RecordFile::Stamp before = file.CurrentStamp();
+    const long count = file.Count();
+    if (count == 1 && index == 0) {
+      // A file that loses its only player is erased, never left empty. The lock holds until
+      // the name is gone.
+      EraseFile(fileName);
+      file.Close();
+      return DeleteOutcome::Erased;
+    }
+    if (index < 0 || index >= count) break;
+    // The other players are gathered first and the file replaced as a whole: at no moment
+    // is FPLYRS2.DAT the only copy of them.
+    const std::string all = AllRecords(file, count);
+    std::string kept = all;
+    kept.erase(static_cast<size_t>(index) * PlayerRecordSize, PlayerRecordSize);
+    // A modification time moves in clock ticks of some milliseconds, so a write within the
+    // tick of the copy shows only in the bytes: they are compared as well.
+    const auto unchanged = [&] {
+      return file.CurrentStamp() == before && file.IsAt(fileName) && AllRecords(file, count) == all;
+    };
+    if (ReplaceFileSafely(fileName, kept, tempName, unchanged)) {
+      file.Close();
+      file = RecordFile::OpenExisting(fileName, PlayerRecordSize);
+      return DeleteOutcome::Removed;
+    }
+    if (!file.IsAt(fileName)) LockWholeCurrentFile(file, fileName);
   }
-  file.Close();
-  ReplaceFileSafely(fileName, kept, tempName);
-  file = RecordFile::OpenExisting(fileName, PlayerRecordSize);
+  file.Unlock();
+  return DeleteOutcome::FileKeptChanging;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -65,9 +66,20 @@ void WritePlayerRecord(RecordFile& file, long index, const PlayerRecord& player)
 // leaves the file just after it, with its handle in *handle; -1 at the end of the file.
 long FindNextHandle(RecordFile& file, std::string_view text, std::string* handle);
 
-// Removes record `index` of the open player file named fileName. The last record erases
-// the file and leaves `file` closed. Otherwise the other records are written to tempName
-// (FPLYRS2.DAT beside it), flushed and renamed over the player file, which is opened again
-// into `file`; a failure at any step leaves the player file whole.
-void DeletePlayerRecord(RecordFile& file, std::string_view fileName, std::string_view tempName,
-                        long index);
+// Reads record `index` afresh under its lock, lets `change` alter it and writes it back, so
+// that what the add-on wrote since it was shown is kept; the file at fileName is the one
+// written. False when the record is no longer in the file (nothing written).
+bool UpdatePlayerRecord(RecordFile& file, std::string_view fileName, long index,
+                        const std::function<void(PlayerRecord&)>& change);
+
+// Removes record `index` of the open player file named fileName, holding a write lock on the
+// whole file from the first read to the rename. The last record erases the file and leaves
+// `file` closed. Otherwise the other records are written to tempName (FPLYRS2.DAT beside
+// it), flushed and renamed over the player file, which is opened again into `file`; a
+// failure at any step leaves the player file whole. A file that a program writing without
+// locks changes during the copy is copied again, three times at most; then nothing is
+// deleted and the file stays open in `file`.
+enum class DeleteOutcome { Removed, Erased, FileKeptChanging };
+constexpr int DeleteCopyRetries = 3;
+DeleteOutcome DeletePlayerRecord(RecordFile& file, std::string_view fileName, std::string_view tempName,
+                                 long index);

@@ -4,7 +4,12 @@
 #include <sys/stat.h>
 
 #include "console/ProgramStop.h"
+#include <unistd.h>
+
+#include <chrono>
+
 #include "support/Fixtures.h"
+#include "support/RunningGame.h"
 
 class RecordFiles : public ::testing::Test {
  protected:
@@ -88,4 +93,68 @@ TEST_F(RecordFiles, AReadAfterASeekSeesWhatAnotherProgramWrote) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(record), 4), "BBBB");
   file.Read(record);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(record), 4), "CCCC");
+}
+
+// ---- Beside another program writing the same file ----
+
+namespace {
+void AppendBang(uint8_t* record) { record[1] = '!'; }
+}  // namespace
+
+TEST_F(RecordFiles, AnUpdateChangesOnlyWhatItChangesInTheRecordAsTheFileHoldsIt) {
+  drive.WriteFile("R.DAT", "aaaabbbbcccc");
+  RecordFile file = RecordFile::OpenExisting("R.DAT", 4);
+  uint8_t shown[4];
+  file.Seek(1);
+  file.Read(shown);  // fills the read-ahead with the old bytes
+  OtherProcess game([&](OtherProcess&) { Game::WriteAt(drive.Path("R.DAT").string(), 4, "BBBB"); });
+  EXPECT_EQ(game.Wait(), 0);
+  EXPECT_TRUE(file.UpdateRecord("R.DAT", 1, AppendBang));
+  file.Close();
+  EXPECT_EQ(drive.ReadFile("R.DAT"), "aaaaB!BBcccc");
+}
+
+TEST_F(RecordFiles, AnUpdateGoesToTheFileNowAtTheNameAndNotPastItsEnd) {
+  struct Case {
+    const char* replacement;
+    long record;
+    bool written;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"xxxxyyyyzzzz", 1, true, "xxxxy!yyzzzz"},
+      {"xxxx", 1, false, "xxxx"},  // the record is gone with the old file: nothing written
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.replacement);
+    drive.WriteFile("R.DAT", "aaaabbbbcccc");
+    RecordFile file = RecordFile::OpenExisting("R.DAT", 4);
+    OtherProcess game([&](OtherProcess&) { Game::ReplaceByRename(drive.Path("R.DAT").string(), c.replacement); });
+    EXPECT_EQ(game.Wait(), 0);
+    EXPECT_FALSE(file.IsAt("R.DAT"));
+    EXPECT_EQ(file.UpdateRecord("R.DAT", c.record, AppendBang), c.written);
+    EXPECT_TRUE(file.IsAt("R.DAT"));
+    file.Close();
+    EXPECT_EQ(drive.ReadFile("R.DAT"), c.after);
+  }
+}
+
+TEST_F(RecordFiles, AnUpdateWaitsForAnotherProcessesLockAndKeepsWhatItWrote) {
+  drive.WriteFile("R.DAT", "aaaabbbbcccc");
+  RecordFile file = RecordFile::OpenExisting("R.DAT", 4);
+  OtherProcess game([&](OtherProcess& self) {
+    const int fd = Game::Open(drive.Path("R.DAT").string());
+    Game::LockRange(fd, 6, 1);  // one byte of record 1 is enough to overlap
+    self.Ready();
+    Game::SleepMs(200);
+    Game::WriteAt(fd, 4, "BBBB");
+    Game::Unlock(fd);
+    close(fd);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(file.UpdateRecord("R.DAT", 1, AppendBang));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+  EXPECT_EQ(game.Wait(), 0);
+  file.Close();
+  EXPECT_EQ(drive.ReadFile("R.DAT"), "aaaaB!BBcccc");
 }

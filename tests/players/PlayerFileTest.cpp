@@ -1,5 +1,7 @@
 // FPLYRS.DAT: the record layout, the search by handle and the delete, with faults injected.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include "players/PlayerFile.h"
 #include "players/PlayerTestData.h"
 #include "support/Fixtures.h"
+#include "support/RunningGame.h"
 
 namespace {
 
@@ -224,6 +227,79 @@ TEST_F(PlayerDelete, WorksInTheAddOnsDirectoryAndLeavesNothingInTheCurrentOne) {
   EXPECT_EQ(drive.ReadFile("BBS/ADDON/FPLYRS.DAT"), PlayerFileBytes({NumberedPlayers(3)[0], NumberedPlayers(3)[1]}));
   EXPECT_FALSE(drive.Exists("BBS/ADDON/FPLYRS2.DAT"));
   EXPECT_TRUE(std::filesystem::is_empty(drive.Path("WORK")));
+}
+
+// ---- A delete beside a running game ----
+
+TEST_F(PlayerDelete, WaitsForTheGamesLockAndKeepsWhatTheGameWroteUnderIt) {
+  const auto players = NumberedPlayers(4);
+  drive.WriteFile("FPLYRS.DAT", PlayerFileBytes(players));
+  RecordFile file = RecordFile::OpenExisting("FPLYRS.DAT", PlayerRecordSize);
+  const std::string path = drive.Path("FPLYRS.DAT").string();
+  OtherProcess game([&](OtherProcess& self) {
+    const int fd = Game::Open(path);
+    Game::LockRange(fd, 3 * PlayerRecordSize, PlayerRecordSize);
+    self.Ready();
+    Game::SleepMs(150);
+    Game::WriteAt(fd, 3 * PlayerRecordSize, EncodedPlayer(SamplePlayer("Played", "P4")));
+    Game::Append(path, EncodedPlayer(SamplePlayer("Newcomer", "N5")));
+    Game::Unlock(fd);
+    close(fd);
+  });
+  EXPECT_EQ(DeletePlayerRecord(file, "FPLYRS.DAT", "FPLYRS2.DAT", 1), DeleteOutcome::Removed);
+  EXPECT_EQ(game.Wait(), 0);
+  EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), PlayerFileBytes({players[0], players[2], SamplePlayer("Played", "P4"),
+                                                           SamplePlayer("Newcomer", "N5")}));
+  EXPECT_EQ(file.Count(), 4);
+}
+
+TEST_F(PlayerDelete, DeletesFromTheFileThatReplacedTheOneOpen) {
+  drive.WriteFile("FPLYRS.DAT", PlayerFileBytes(NumberedPlayers(2)));
+  RecordFile file = RecordFile::OpenExisting("FPLYRS.DAT", PlayerRecordSize);
+  const auto players = NumberedPlayers(5);
+  OtherProcess game([&](OtherProcess&) {
+    Game::ReplaceByRename(drive.Path("FPLYRS.DAT").string(), PlayerFileBytes(players));
+  });
+  EXPECT_EQ(game.Wait(), 0);
+  EXPECT_EQ(DeletePlayerRecord(file, "FPLYRS.DAT", "FPLYRS2.DAT", 1), DeleteOutcome::Removed);
+  EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), PlayerFileBytes({players[0], players[2], players[3], players[4]}));
+}
+
+TEST_F(PlayerDelete, GivesUpOnAFileThatAProgramWithoutLocksKeepsWriting) {
+  // Each time the delete reads the file, the game writes a counter into the add-on's own
+  // byte of player 3, without a lock: every copy meets a change.
+  const std::string before = PlayerFileBytes(NumberedPlayers(20000));
+  drive.WriteFile("FPLYRS.DAT", before);
+  RecordFile file = RecordFile::OpenExisting("FPLYRS.DAT", PlayerRecordSize);
+  const std::string path = drive.Path("FPLYRS.DAT").string();
+  constexpr long CounterAt = 2 * PlayerRecordSize + 79;
+  OtherProcess game([&](OtherProcess& self) {
+    const int fd = Game::Open(path);
+    const int watch = inotify_init1(IN_NONBLOCK);
+    Game::Check(watch >= 0 && inotify_add_watch(watch, path.c_str(), IN_ACCESS) >= 0);
+    self.Ready();
+    char events[4096];
+    for (uint8_t counter = 1; access((path + ".stop").c_str(), F_OK) != 0;) {
+      pollfd wait{watch, POLLIN, 0};
+      if (poll(&wait, 1, 10) <= 0) continue;
+      while (read(watch, events, sizeof events) > 0) {
+      }
+      Game::WriteAt(fd, CounterAt, std::string(1, static_cast<char>(counter++)));
+    }
+    close(watch);
+    close(fd);
+  });
+  EXPECT_EQ(DeletePlayerRecord(file, "FPLYRS.DAT", "FPLYRS2.DAT", 0), DeleteOutcome::FileKeptChanging);
+  drive.WriteFile("FPLYRS.DAT.stop", "");
+  EXPECT_EQ(game.Wait(), 0);
+  // Nobody deleted, nothing lost, no temporary file left, and the file still open.
+  const std::string after = drive.ReadFile("FPLYRS.DAT");
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after.substr(0, CounterAt), before.substr(0, CounterAt));
+  EXPECT_EQ(after.substr(CounterAt + 1), before.substr(CounterAt + 1));
+  EXPECT_FALSE(drive.Exists("FPLYRS2.DAT"));
+  ASSERT_TRUE(file.IsOpen());
+  EXPECT_EQ(file.Count(), 20000);
 }
 
 // ---- A delete that fails or is killed at each of its file operations ----

@@ -1,0 +1,83 @@
+#include "console/FileHolders.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
+#include "console/DosNames.h"
+#include "console/ProgramStop.h"
+
+namespace {
+
+bool IsProcessId(const char* name) {
+  if (*name == '\0') return false;
+  for (const char* c = name; *c; ++c)
+    if (!std::isdigit(static_cast<unsigned char>(*c))) return false;
+  return true;
+}
+
+// Each entry of /proc/PID/fd is a link that stat follows to the open file itself.
+bool HoldsFile(int pid, const struct stat& file) {
+  const std::string fdPath = "/proc/" + std::to_string(pid) + "/fd";
+  DIR* fds = opendir(fdPath.c_str());
+  if (!fds) return false;
+  bool holds = false;
+  while (const dirent* entry = readdir(fds)) {
+    struct stat open;
+    if (entry->d_name[0] == '.' || fstatat(dirfd(fds), entry->d_name, &open, 0) != 0) continue;
+    if (open.st_dev == file.st_dev && open.st_ino == file.st_ino) {
+      holds = true;
+      break;
+    }
+  }
+  closedir(fds);
+  return holds;
+}
+
+std::string ProgramName(int pid) {
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name;
+}
+
+}  // namespace
+
+std::vector<FileHolder> FindFileHolders(std::string_view dosName) {
+  std::vector<FileHolder> holders;
+  struct stat file;
+  std::string path;
+  try {
+    path = HostPath(dosName);
+  } catch (const RuntimeError&) {
+    return holders;  // a name that leads nowhere names no file to hold
+  }
+  if (stat(path.c_str(), &file) != 0) return holders;
+  DIR* proc = opendir("/proc");
+  if (!proc) return holders;
+  const int self = getpid();
+  while (const dirent* entry = readdir(proc)) {
+    if (!IsProcessId(entry->d_name)) continue;
+    const int pid = static_cast<int>(std::strtol(entry->d_name, nullptr, 10));
+    if (pid != self && HoldsFile(pid, file)) holders.push_back(FileHolder{pid, ProgramName(pid)});
+  }
+  closedir(proc);
+  std::sort(holders.begin(), holders.end(), [](const FileHolder& a, const FileHolder& b) { return a.pid < b.pid; });
+  return holders;
+}
+
+std::string DescribeFileHolders(const std::vector<FileHolder>& holders) {
+  if (holders.empty()) return {};
+  std::string program = holders.front().program;
+  for (char& c : program)
+    if (c == '`' || static_cast<unsigned char>(c) < 32) c = '?';
+  std::string text = program + " (process " + std::to_string(holders.front().pid) + ")";
+  if (holders.size() > 1) text += " and " + std::to_string(holders.size() - 1) + " more";
+  return text;
+}

@@ -1,0 +1,152 @@
+// BENEMY.DAT while the add-on runs on other nodes: a second process writes, replaces and
+// holds the file between the operator's keys; an edit keeps what it wrote, and the reset is
+// not offered while the file is held.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "console/ColorWriter.h"
+#include "console/Console.h"
+#include "console/RecordFile.h"
+#include "console/ScreenSave.h"
+#include "monsters/MonsterEditor.h"
+#include "monsters/MonsterTestData.h"
+#include "monsters/ResetMonsters.h"
+#include "shell/MenuPicture.h"
+#include "support/Fixtures.h"
+#include "support/RunningGame.h"
+
+namespace {
+
+class MonstersBesideGame : public ::testing::Test {
+ protected:
+  MonstersBesideGame() {
+    ResetProgramState();
+    HideCursor();
+    DrawMainMenu();
+    DrawSelectionMarker();
+    menu = CurrentScreen();
+  }
+  std::string FilePath() const { return drive.Path("BENEMY.DAT").string(); }
+  // Runs until the function returns (true) or the keys run out (false).
+  template <typename Function>
+  bool Run(Function function, std::string_view keys) {
+    console.Type(keys);
+    try {
+      function();
+      return true;
+    } catch (const OutOfKeys&) {
+      return false;
+    }
+  }
+  // Before key `key`, another process writes `bytes` over record `record`.
+  void GameWritesBeforeKey(int key, int record, const std::string& bytes) {
+    console.beforeKey[key] = [=, this] {
+      OtherProcess game([&](OtherProcess&) { Game::WriteAt(FilePath(), record * MonsterRecordSize, bytes); });
+      EXPECT_EQ(game.Wait(), 0);
+    };
+  }
+
+  TempDrive drive;
+  KeyHookConsole console;
+  Screen menu;
+};
+
+TEST_F(MonstersBesideGame, AnEditKeepsWhatTheGameWroteToTheMonsterSinceTheRedraw) {
+  struct Case {
+    const char* what;
+    std::string keys;  // on monster 2 (record 1); the game writes before the last key
+    void (*expect)(const MonsterRecord&);
+  };
+  const Case cases[] = {
+      {"a text field", "+NAbc\r", [](const MonsterRecord& m) { EXPECT_EQ(m.Name, "Abc"); }},
+      {"a number field", "+S77\r", [](const MonsterRecord& m) { EXPECT_EQ(m.Strength, 77); }},
+      {"the death message", "+DGone\r", [](const MonsterRecord& m) { EXPECT_EQ(m.DeathMessage, "Gone"); }},
+  };
+  MonsterRecord played = DecodedMonster(MonsterAt(NumberedMonsterFile(3), 1));
+  played.Gold = 4242;
+  played.Weapon = "Game Sword";
+  played.HitPoints = 321;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    drive.WriteFile("BENEMY.DAT", NumberedMonsterFile(3));
+    console.ClearHooks();
+    GameWritesBeforeKey(static_cast<int>(c.keys.size()) - 1, 1, EncodedMonster(played));
+    EXPECT_FALSE(Run(MonsterEditor, c.keys));
+    const MonsterRecord m = DecodedMonster(MonsterAt(drive.ReadFile("BENEMY.DAT"), 1));
+    EXPECT_EQ(m.Gold, 4242);
+    EXPECT_EQ(m.Weapon, "Game Sword");
+    EXPECT_EQ(m.HitPoints, 321);
+    c.expect(m);
+    EXPECT_EQ(console.RowTrimmed(9), "  [G]old    : 4242");  // the screen shows the merged record
+  }
+}
+
+TEST_F(MonstersBesideGame, AFileReplacedByARenameIsTheOneShownAndEdited) {
+  std::string replaced = NumberedMonsterFile(3);
+  MonsterRecord renamed = DecodedMonster(MonsterAt(replaced, 1));
+  renamed.Name = "From The New File";
+  replaced.replace(MonsterRecordSize, MonsterRecordSize, EncodedMonster(renamed));
+  struct Case {
+    const char* what;
+    std::string keys;
+    int strength;  // of record 1 afterwards
+  };
+  for (const Case& c : {Case{"between two redraws", "++-", 2}, Case{"before an edit", "+S5\r", 5}}) {
+    SCOPED_TRACE(c.what);
+    drive.WriteFile("BENEMY.DAT", NumberedMonsterFile(131));
+    console.ClearHooks();
+    console.beforeKey[1] = [&] {
+      OtherProcess game([&](OtherProcess&) { Game::ReplaceByRename(FilePath(), replaced); });
+      EXPECT_EQ(game.Wait(), 0);
+    };
+    EXPECT_FALSE(Run(MonsterEditor, c.keys));
+    EXPECT_EQ(console.RowTrimmed(7), "  [N]ame    : From The New File");
+    const std::string after = drive.ReadFile("BENEMY.DAT");
+    EXPECT_EQ(after.size(), 3u * MonsterRecordSize);
+    EXPECT_EQ(DecodedMonster(MonsterAt(after, 1)).Strength, c.strength);
+  }
+}
+
+TEST_F(MonstersBesideGame, TheResetIsNotAskedWhileAnotherProcessHoldsTheFile) {
+  for (const bool ownProgram : {false, true}) {
+    SCOPED_TRACE(ownProgram ? "a second copy" : "the game");
+    const std::string before = NumberedMonsterFile(5);
+    drive.WriteFile("BENEMY.DAT", before);
+    OtherProcess game([&](OtherProcess& self) {
+      if (ownProgram) {
+        RecordFile file = RecordFile::OpenExisting("BENEMY.DAT", MonsterRecordSize);
+        self.Ready();
+        self.WaitForGo();
+        return;
+      }
+      const int fd = Game::Open(FilePath());
+      self.Ready();
+      self.WaitForGo();
+      close(fd);
+    });
+    EXPECT_FALSE(Run(ResetMonsterData, ""));
+    EXPECT_EQ(console.Row(22).find("Reset Monster Datafile"), std::string::npos);
+    EXPECT_EQ(console.RowTrimmed(22).rfind("  BENEMY.DAT is in use by ", 0), 0u) << console.Row(22);
+    EXPECT_NE(console.Row(22).find("(process " + std::to_string(game.Pid()) + ")."), std::string::npos);
+    EXPECT_EQ(console.RowTrimmed(23), "  The monsters can be reset when nobody is in the game.");
+    EXPECT_EQ(console.Foreground(3, 22), ColorOfCode('0'));
+    EXPECT_EQ(console.Foreground(3, 23), ColorOfCode('2'));
+    // Y is no answer here: one key and the main menu is back, BENEMY.DAT as it was.
+    ResetProgramState();
+    DrawMainMenu();
+    DrawSelectionMarker();
+    menu = CurrentScreen();
+    EXPECT_TRUE(Run(ResetMonsterData, "Y"));
+    EXPECT_EQ(CurrentScreen().cells, menu.cells);
+    EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), before);
+    EXPECT_EQ(game.Wait(), 0);
+  }
+  // With nobody holding it, the question comes as before.
+  EXPECT_FALSE(Run(ResetMonsterData, ""));
+  EXPECT_EQ(console.RowTrimmed(22), "  Reset Monster Datafile? [N]:");
+}
+
+}  // namespace
