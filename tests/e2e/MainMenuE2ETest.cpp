@@ -162,7 +162,7 @@ TEST_F(MainMenuE2E, SmallTerminalShowsANoticeUntilResized) {
   session.Resize(60, 20);
   ASSERT_TRUE(session.WaitForText("needs 80x25, now 60x20"));
   session.SendKeys({"Down"});  // dropped: nothing acts unseen
-  usleep(300000);
+  usleep(600000);  // time for tmux to deliver it before the resize
   session.Resize(100, 30);
   ASSERT_TRUE(session.WaitForText("[Esc] to Quit"));
   EXPECT_TRUE(WaitForMarker(session, 9));
