@@ -51,11 +51,17 @@ RecordFile RecordFile::Create(std::string_view dosName, int recordSize) {
   return RecordFile(OpenOrFail(dosName, O_RDWR | O_CREAT | O_TRUNC), recordSize);
 }
 
-long RecordFile::Count() {
+RecordFile RecordFile::OpenForReading(std::string_view dosName, int recordSize) {
+  return RecordFile(OpenOrFail(dosName, O_RDONLY), recordSize);
+}
+
+long RecordFile::Count() { return static_cast<long>(SizeInBytes() / recordSize_); }
+
+long long RecordFile::SizeInBytes() {
   if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
   struct stat info;
   if (fstat(fd_, &info) != 0) throw RuntimeError(DosErrorFromErrno(errno));
-  return static_cast<long>(info.st_size / recordSize_);
+  return static_cast<long long>(info.st_size);
 }
 
 bool RecordFile::AtEnd() { return position_ >= Count(); }
