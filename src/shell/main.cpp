@@ -1,12 +1,17 @@
 // flushcfg: the operator's configuration utility for the Flushko.
 #include <cstdio>
+#include <iostream>
 #include <string>
+
+#include "cli/CommandLine.h"
 
 #include "console/ProgramStop.h"
 #include "console/terminal/TerminalBackend.h"
 #include "shell/MainMenu.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // With arguments it is a plain command: the terminal is never taken over.
+  if (argc > 1) return RunCommandLine(argc, argv, std::cout, std::cerr);
   int status = 0;
   std::string farewell;
   {
