@@ -1,5 +1,6 @@
 #include "cli/Check.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -117,15 +118,18 @@ void CheckSettings(Findings& findings) {
     findings.Problem(name, std::to_string(lines.size()) + " lines, not " + std::to_string(SettingsLines));
   if (lines.size() > SettingsLines)
     findings.Note(name, std::to_string(lines.size()) + " lines; those after the fifth are not read");
-  lines.resize(std::max<size_t>(lines.size(), SettingsLines));
-  for (size_t i = 0; i < SettingsLines; ++i)
+  for (size_t i = 0; i < std::min<size_t>(lines.size(), SettingsLines); ++i)
     if (lines[i].size() > SettingsLineCapacity)
       findings.Problem(name, "line " + std::to_string(i + 1) + ": longer than 255 characters; the rest is not read");
+  // A line the file lacks is counted above already.
+  const auto present = [&](int line) { return static_cast<size_t>(line) <= lines.size(); };
   for (const PathLine& entry : PathLines) {
+    if (!present(entry.line)) continue;
     const std::string fault = PathFault(Settings.*entry.path);
     if (!fault.empty()) findings.Problem(name, LineName(entry.line, entry.setting) + ": " + fault);
   }
   for (const NumberLine& entry : NumberLines) {
+    if (!present(entry.line)) continue;
     const std::string& text = lines[static_cast<size_t>(entry.line - 1)];
     const NumberText number = ConvertNumberText(text);
     const std::string where = LineName(entry.line, entry.setting) + ": ";
