@@ -3,17 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <functional>
 #include <ostream>
 
 #include "cli/CommandStatus.h"
+#include "cli/ImportReader.h"
 #include "config/Settings.h"
 #include "console/RecordFile.h"
 #include "console/SafeReplace.h"
-
-using nlohmann::json;
 
 namespace {
 
@@ -83,126 +80,22 @@ std::string DataFileName(const RecordFormat& format) {
   return format.dataFileName();
 }
 
-// ---- JSON input ----
-
-// The JSON reader keeps the last of two equal keys without a word; an import must not guess.
-struct DuplicateKeys {
-  static constexpr int RecordDepth = 2;  // the envelope, its list, a record
-  std::vector<std::vector<std::string>> openObjects;  // keys seen, per object being read
-  long record = 0;                                   // of the records' list, from 1
-  std::vector<std::string> errors;
-
-  bool operator()(int depth, json::parse_event_t event, json& parsed) {
-    switch (event) {
-      case json::parse_event_t::object_start:
-        openObjects.emplace_back();
-        if (depth == RecordDepth) ++record;
-        break;
-      case json::parse_event_t::object_end: openObjects.pop_back(); break;
-      case json::parse_event_t::key: Note(depth, parsed.get<std::string>()); break;
-      default: break;
-    }
-    return true;
-  }
-
-  void Note(int depth, const std::string& key) {
-    std::vector<std::string>& keys = openObjects.back();
-    if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-      keys.push_back(key);
-      return;
-    }
-    const std::string where = depth > RecordDepth ? "record " + std::to_string(record) + ": " : "";
-    errors.push_back(where + json(key).dump() + ": given twice");
-  }
-};
-
-// The library's message without its "[json.exception...] " tag.
-std::string ReaderMessage(const json::exception& error) {
-  const std::string text = error.what();
-  const size_t tagEnd = text.find("] ");
-  return tagEnd == std::string::npos ? text : text.substr(tagEnd + 2);
-}
-
-std::string CountFault(const RecordFormat& format, size_t count) {
-  const std::string held = std::to_string(count) + " " + std::string(format.what);
-  if (format.fewestRecords == format.mostRecords)
-    return held + "; a complete set holds " + std::to_string(format.fewestRecords);
-  return held + "; a file holds " + std::to_string(format.fewestRecords) + " to " +
-         std::to_string(format.mostRecords);
-}
-
-// The envelope: exactly the keys format, version and the list. The list, or null.
-const json* CheckEnvelope(const RecordFormat& format, const json& document, std::vector<std::string>& errors) {
-  if (!document.is_object()) {
-    errors.push_back("not a JSON object");
-    return nullptr;
-  }
-  const std::string listKey(format.what);
-  for (const auto& item : document.items())
-    if (item.key() != "format" && item.key() != "version" && item.key() != listKey)
-      errors.push_back(json(item.key()).dump() + ": unknown key");
-  const auto formatName = document.find("format");
-  if (formatName == document.end()) errors.push_back("format: missing");
-  else if (*formatName != format.formatName)
-    errors.push_back("format: " + formatName->dump() + ", not \"" + std::string(format.formatName) + "\"");
-  const auto version = document.find("version");
-  if (version == document.end()) errors.push_back("version: missing");
-  else if (*version != ExportVersion)
-    errors.push_back("version: " + version->dump() + ", not " + std::to_string(ExportVersion));
-  const auto list = document.find(listKey);
-  if (list == document.end()) errors.push_back(listKey + ": missing");
-  else if (!list->is_array()) errors.push_back(listKey + ": not a list");
-  else if (list->size() < static_cast<size_t>(format.fewestRecords) ||
-           list->size() > static_cast<size_t>(format.mostRecords))
-    errors.push_back(listKey + ": " + CountFault(format, list->size()));
-  else return &*list;
-  return nullptr;
-}
-
 }  // namespace
 
-std::string RecordsToJson(const RecordFormat& format, const std::string& records) {
-  // One record a line: readable, and a change shows as one line in version control.
-  std::string text = "{\"format\": \"" + std::string(format.formatName) + "\", \"version\": " +
-                     std::to_string(ExportVersion) + ", \"" + std::string(format.what) + "\": [";
+std::string RecordsToText(const RecordFormat& format, ExportForm form, const std::string& records) {
+  const bool csv = form == ExportForm::Csv;
+  // JSON: one record a line, readable, and a change shows as one line in version control.
+  std::string text = csv ? CsvHeader(format)
+                         : "{\"format\": \"" + std::string(format.formatName) + "\", \"version\": " +
+                               std::to_string(ExportVersion) + ", \"" + std::string(format.what) + "\": [";
+  const size_t size = static_cast<size_t>(format.recordSize);
+  text.reserve(text.size() + records.size() / size * (csv ? 2 : 4) * size);
   const auto* bytes = reinterpret_cast<const uint8_t*>(records.data());
-  const long count = static_cast<long>(records.size() / static_cast<size_t>(format.recordSize));
-  for (long k = 0; k < count; ++k) {
-    text += k == 0 ? "\n  " : ",\n  ";
-    text += RecordToJson(format, bytes + k * format.recordSize, k).dump();
+  for (size_t k = 0; k < records.size() / size; ++k) {
+    if (!csv) text += k == 0 ? "\n  " : ",\n  ";
+    AppendRecord(text, form, format, bytes + k * size, static_cast<long>(k));
   }
-  return text + "\n]}\n";
-}
-
-std::string RecordsToCsv(const RecordFormat& format, const std::string& records) {
-  std::string text = CsvHeader(format);
-  const auto* bytes = reinterpret_cast<const uint8_t*>(records.data());
-  const long count = static_cast<long>(records.size() / static_cast<size_t>(format.recordSize));
-  for (long k = 0; k < count; ++k) text += RecordToCsvRow(format, bytes + k * format.recordSize, k);
-  return text;
-}
-
-std::string RecordsFromJson(const RecordFormat& format, const std::string& text, std::vector<std::string>& errors) {
-  DuplicateKeys duplicates;
-  json document;
-  try {
-    document = json::parse(text, std::ref(duplicates));
-  } catch (const json::exception& error) {
-    errors.push_back("not JSON: " + ReaderMessage(error));
-    return {};
-  }
-  errors.insert(errors.end(), duplicates.errors.begin(), duplicates.errors.end());
-  const json* list = CheckEnvelope(format, document, errors);
-  if (!list) return {};
-  std::string records(list->size() * static_cast<size_t>(format.recordSize), '\0');
-  std::vector<std::string> faults;
-  for (size_t k = 0; k < list->size(); ++k) {
-    faults.clear();
-    auto* record = reinterpret_cast<uint8_t*>(records.data()) + k * static_cast<size_t>(format.recordSize);
-    RecordFromJson(format, (*list)[k], static_cast<long>(k), record, faults);
-    for (const std::string& fault : faults) errors.push_back("record " + std::to_string(k + 1) + ": " + fault);
-  }
-  return records;
+  return csv ? text : text + "\n]}\n";
 }
 
 int ExportRecords(const RecordFormat& format, ExportForm form, const std::string& outputPath, std::ostream& out,
@@ -211,8 +104,7 @@ int ExportRecords(const RecordFormat& format, ExportForm form, const std::string
   const StoredRecords stored = OnFile(dataFile, [&] { return ReadDataFile(dataFile, format.recordSize); });
   if (stored.leftover > 0)
     Say(err, dataFile + ": the last " + std::to_string(stored.leftover) + " bytes are no whole record; left out");
-  const std::string text =
-      form == ExportForm::Csv ? RecordsToCsv(format, stored.bytes) : RecordsToJson(format, stored.bytes);
+  const std::string text = RecordsToText(format, form, stored.bytes);
   if (!outputPath.empty()) {
     WriteHostFile(outputPath, text);
     return ExitSuccess;

@@ -11,7 +11,6 @@
 #include "players/PlayerFile.h"
 
 using nlohmann::json;
-using nlohmann::ordered_json;
 
 namespace {
 
@@ -75,22 +74,6 @@ void WriteNumber(const RecordField& field, uint8_t* record, long long value) {
 int PlaceValue(const RecordField& field, long index) {
   const MonsterPlace place = MonsterPlaceOfRecord(static_cast<int>(index));
   return field.kind == FieldKind::Level ? place.level : place.number;
-}
-
-ordered_json FieldToJson(const RecordField& field, const uint8_t* record, long index) {
-  switch (field.kind) {
-    case FieldKind::Text: return Cp437TextToUtf8(ReadShortString(record + field.offset, field.size));
-    case FieldKind::Number: return ReadNumber(field, record);
-    case FieldKind::Flag: return record[field.offset] != 0;
-    case FieldKind::AddonBytes: {
-      ordered_json bytes = ordered_json::array();
-      for (int offset : PlayerOffset::AddonOwn) bytes.push_back(record[offset]);
-      return bytes;
-    }
-    case FieldKind::Level:
-    case FieldKind::MonsterNumber: return PlaceValue(field, index);
-  }
-  return nullptr;
 }
 
 // ---- Imported fields ----
@@ -171,7 +154,7 @@ std::string CheckPlace(const RecordField& field, const json& value, long index) 
   return Shown(value) + ", but this record stands at " + std::string(field.key) + " " + std::to_string(place);
 }
 
-std::string StoreField(const RecordField& field, const json& value, long index, uint8_t* record) {
+std::string StoreFieldValue(const RecordField& field, const json& value, long index, uint8_t* record) {
   switch (field.kind) {
     case FieldKind::Text: return StoreText(field, value, record);
     case FieldKind::Number: return StoreNumber(field, value, record);
@@ -183,31 +166,49 @@ std::string StoreField(const RecordField& field, const json& value, long index, 
   return {};
 }
 
-bool HasField(const RecordFormat& format, std::string_view key) {
-  for (const RecordField& field : format.fields)
-    if (field.key == key) return true;
-  return false;
-}
-
-// ---- CSV ----
+// ---- Exported fields ----
 
 // RFC 4180: a cell with a comma, a quote or a line break is quoted, its quotes doubled.
-std::string CsvCell(const ordered_json& value) {
-  if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
-  if (value.is_array()) {
-    std::string numbers;
-    for (const ordered_json& number : value) numbers += (numbers.empty() ? "" : " ") + number.dump();
-    return numbers;
+void AppendCsvText(std::string& out, const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) {
+    out += text;
+    return;
   }
-  if (!value.is_string()) return value.dump();
-  const std::string& text = value.get_ref<const std::string&>();
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
+  out += '"';
   for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+    if (c == '"') out += '"';
+    out += c;
   }
-  return quoted + '"';
+  out += '"';
+}
+
+void AppendText(std::string& out, ExportForm form, const std::string& utf8) {
+  if (form == ExportForm::Csv) AppendCsvText(out, utf8);
+  else out += json(utf8).dump();  // the library's escaping: quotes, backslashes, U+0000
+}
+
+// The add-on's bytes: a JSON list, or the numbers apart by blanks in one CSV cell.
+void AppendAddonBytes(std::string& out, ExportForm form, const uint8_t* record) {
+  const bool csv = form == ExportForm::Csv;
+  if (!csv) out += '[';
+  for (int offset : PlayerOffset::AddonOwn) {
+    if (offset != PlayerOffset::AddonOwn[0]) out += csv ? ' ' : ',';
+    out += std::to_string(record[offset]);
+  }
+  if (!csv) out += ']';
+}
+
+void AppendValue(std::string& out, ExportForm form, const RecordField& field, const uint8_t* record, long index) {
+  switch (field.kind) {
+    case FieldKind::Text:
+      AppendText(out, form, Cp437TextToUtf8(ReadShortString(record + field.offset, field.size)));
+      break;
+    case FieldKind::Number: out += std::to_string(ReadNumber(field, record)); break;
+    case FieldKind::Flag: out += record[field.offset] != 0 ? "true" : "false"; break;
+    case FieldKind::AddonBytes: AppendAddonBytes(out, form, record); break;
+    case FieldKind::Level:
+    case FieldKind::MonsterNumber: out += std::to_string(PlaceValue(field, index)); break;
+  }
 }
 
 }  // namespace
@@ -217,10 +218,15 @@ const RecordFormat PlayerFormat{"players", "flushcfg-players", PlayerRecordSize,
 const RecordFormat MonsterFormat{"monsters", "flushcfg-monsters", MonsterRecordSize, MonsterFields,
                                  CompleteMonsterCount, CompleteMonsterCount, false, MonsterDataFile};
 
-ordered_json RecordToJson(const RecordFormat& format, const uint8_t* record, long index) {
-  ordered_json object = ordered_json::object();
-  for (const RecordField& field : format.fields) object[std::string(field.key)] = FieldToJson(field, record, index);
-  return object;
+void AppendRecord(std::string& out, ExportForm form, const RecordFormat& format, const uint8_t* record, long index) {
+  const bool csv = form == ExportForm::Csv;
+  if (!csv) out += '{';
+  for (const RecordField& field : format.fields) {
+    if (&field != &format.fields.front()) out += ',';
+    if (!csv) (out += '"').append(field.key) += "\":";
+    AppendValue(out, form, field, record, index);
+  }
+  out += csv ? "\r\n" : "}";
 }
 
 std::string CsvHeader(const RecordFormat& format) {
@@ -229,28 +235,14 @@ std::string CsvHeader(const RecordFormat& format) {
   return header + "\r\n";
 }
 
-std::string RecordToCsvRow(const RecordFormat& format, const uint8_t* record, long index) {
-  std::string row;
-  for (const RecordField& field : format.fields) {
-    if (&field != &format.fields.front()) row += ',';
-    row += CsvCell(FieldToJson(field, record, index));
-  }
-  return row + "\r\n";
+const RecordField* FindField(const RecordFormat& format, std::string_view key) {
+  for (const RecordField& field : format.fields)
+    if (field.key == key) return &field;
+  return nullptr;
 }
 
-void RecordFromJson(const RecordFormat& format, const json& object, long index, uint8_t* record,
-                    std::vector<std::string>& errors) {
-  if (!object.is_object()) {
-    errors.push_back(Shown(object) + " is not an object");
-    return;
-  }
-  for (const auto& item : object.items())
-    if (!HasField(format, item.key())) errors.push_back(json(item.key()).dump() + ": unknown key");
-  for (const RecordField& field : format.fields) {
-    const auto found = object.find(std::string(field.key));
-    const std::string fault = found == object.end() ? "missing" : StoreField(field, *found, index, record);
-    if (!fault.empty()) errors.push_back(std::string(field.key) + ": " + fault);
-  }
+std::string StoreField(const RecordField& field, const json& value, long index, uint8_t* record) {
+  return StoreFieldValue(field, value, index, record);
 }
 
 std::vector<std::string> StoredRecordFaults(const RecordFormat& format, const uint8_t* record) {

@@ -42,15 +42,18 @@ extern const RecordFormat PlayerFormat;
 extern const RecordFormat MonsterFormat;
 constexpr int ExportVersion = 1;
 
-// One record (at `index`, from 0) as a JSON object, its keys in table order.
-nlohmann::ordered_json RecordToJson(const RecordFormat& format, const uint8_t* record, long index);
-std::string CsvHeader(const RecordFormat& format);  // with CR LF, as every row
-std::string RecordToCsvRow(const RecordFormat& format, const uint8_t* record, long index);
+enum class ExportForm { Json, Csv };
 
-// Fills record (zeroed by the caller) from one JSON object. Each fault is added to errors
-// as "field: what is wrong"; the record is usable only when none was added.
-void RecordFromJson(const RecordFormat& format, const nlohmann::json& object, long index, uint8_t* record,
-                    std::vector<std::string>& errors);
+// One record (at `index`, from 0) appended as a JSON object, its keys in table order, or as
+// a CSV row with CR LF (RFC 4180 quoting).
+void AppendRecord(std::string& out, ExportForm form, const RecordFormat& format, const uint8_t* record, long index);
+std::string CsvHeader(const RecordFormat& format);  // with CR LF, as every row
+
+// The field of format named key, or nullptr.
+const RecordField* FindField(const RecordFormat& format, std::string_view key);
+// Stores one imported value into record (zeroed before its first field, at `index` from 0).
+// Returns what is wrong with the value ("300 is not a whole number from 0 to 255"), or "".
+std::string StoreField(const RecordField& field, const nlohmann::json& value, long index, uint8_t* record);
 
 // What the stored record holds that the game or the editor would not: a length byte over its
 // capacity, a flag other than 0 or 1, a number outside its field's limits. "field: ..." each.
