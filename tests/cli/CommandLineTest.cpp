@@ -89,7 +89,7 @@ struct ProgramRun {
   std::string out;
 };
 
-ProgramRun RunProgram(const std::vector<std::string>& arguments) {
+ProgramRun RunProgram(const std::vector<std::string>& arguments, const char* input = "/dev/null") {
   std::array<int, 2> pipe_{};
   EXPECT_EQ(pipe(pipe_.data()), 0);
   posix_spawn_file_actions_t actions;
@@ -97,7 +97,7 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_adddup2(&actions, pipe_[1], 1);
   posix_spawn_file_actions_adddup2(&actions, pipe_[1], 2);
   posix_spawn_file_actions_addclose(&actions, pipe_[0]);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, input, O_RDONLY, 0);
   std::vector<char*> argv{const_cast<char*>(FLUSHCFG_BINARY)};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -122,6 +122,14 @@ TEST_F(CommandLineTest, TheProgramWithArgumentsIsAPlainCommandWithoutATerminal) 
   const ProgramRun usage = RunProgram({"frobnicate"});
   EXPECT_EQ(usage.status, 64);
   EXPECT_EQ(usage.out.find('\x1b'), std::string::npos);
+}
+
+TEST_F(CommandLineTest, ImportReadsStandardInputForADash) {
+  drive.WriteFile("FLUSHKO/BENEMY.DAT", DefaultMonsterFileContents());
+  ASSERT_EQ(Run({"export", "monsters", "--output", "monsters.json"}).status, 0);
+  const ProgramRun run = RunProgram({"import", "monsters", "-", "--dry-run"}, "monsters.json");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "flushcfg: standard input: 131 monsters, all valid; nothing written (dry run)\n");
 }
 
 }  // namespace
