@@ -133,8 +133,7 @@ void CheckSettings(Findings& findings) {
     const std::string& text = lines[static_cast<size_t>(entry.line - 1)];
     const NumberText number = ConvertNumberText(text);
     const std::string where = LineName(entry.line, entry.setting) + ": ";
-    if (!number.isNumber)
-      findings.Problem(name, where + "\"" + text + "\" is not a number");
+    if (!number.isNumber) findings.Problem(name, where + "\"" + text + "\" is not a number");
     else if (number.outOfRange || number.value < 0 || number.value > entry.high)
       findings.Problem(name, where + text + " is outside 0 to " + std::to_string(entry.high));
   }
@@ -197,9 +196,10 @@ void CheckRecordFile(Findings& findings, const RecordFormat& format) {
   const size_t size = static_cast<size_t>(format.recordSize);
   const size_t count = bytes.size() / size;
   if (bytes.size() % size != 0)
-    findings.Problem(name, std::to_string(bytes.size()) + " bytes, not a whole number of " + std::to_string(size) +
-                               "-byte records");
-  if (players && count == 0 && bytes.size() % size == 0) findings.Problem(name, "empty; the player editor cannot read it");
+    findings.Problem(
+        name, std::to_string(bytes.size()) + " bytes, not a whole number of " + std::to_string(size) + "-byte records");
+  if (players && count == 0 && bytes.size() % size == 0)
+    findings.Problem(name, "empty; the player editor cannot read it");
   if (!players && count != static_cast<size_t>(format.fewestRecords))
     findings.Problem(name, std::to_string(count) + " records, not " + std::to_string(format.fewestRecords));
   const auto* record = reinterpret_cast<const uint8_t*>(bytes.data());

@@ -75,7 +75,8 @@ std::vector<Command> DefineCommands(CLI::App& app, Choices& choices, std::ostrea
   reset->add_flag("--yes,-y", choices.confirmed, "do it; without this the reset is refused");
   commands.push_back({reset, [&] { return ResetMonstersCommand(choices.confirmed, err); }});
 
-  CLI::App* exporter = AddRecordsArgument(app.add_subcommand("export", "write the players or the monsters out"), choices);
+  CLI::App* exporter =
+      AddRecordsArgument(app.add_subcommand("export", "write the players or the monsters out"), choices);
   exporter->add_option("--format,-f", choices.form, "json (the default) or csv")->check(CLI::IsMember({"json", "csv"}));
   exporter->add_option("--output,-o", choices.output, "the file to write; standard output without it");
   commands.push_back({exporter, [&] {
@@ -87,7 +88,8 @@ std::vector<Command> DefineCommands(CLI::App& app, Choices& choices, std::ostrea
       app.add_subcommand("import", "replace the player or monster file with an export (JSON)"), choices);
   importer->add_option("FILE", choices.input, "the JSON file; - reads standard input")->required();
   importer->add_flag("--dry-run,-n", choices.dryRun, "validate and report only");
-  commands.push_back({importer, [&] { return ImportRecords(FormatOf(choices.what), choices.input, choices.dryRun, err); }});
+  commands.push_back(
+      {importer, [&] { return ImportRecords(FormatOf(choices.what), choices.input, choices.dryRun, err); }});
   return commands;
 }
 
@@ -114,7 +116,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     Say(err, FailureText(failure));
     return failure.code;
   } catch (const RuntimeError& error) {
-    Say(err, "a file operation failed: " + DosErrorWords(error.Code()) + " (error " + std::to_string(error.Code()) + ")");
+    Say(err,
+        "a file operation failed: " + DosErrorWords(error.Code()) + " (error " + std::to_string(error.Code()) + ")");
     return error.Code();
   }
   Say(err, "no command given");

@@ -10,10 +10,14 @@ struct ErrorWords {
   std::string_view words;
 };
 const ErrorWords DosErrorTable[] = {
-    {ErrorFileNotFound, "not found"},       {ErrorPathNotFound, "path not found"},
-    {ErrorTooManyFiles, "too many open files"}, {ErrorAccessDenied, "access denied"},
-    {ErrorReadPastEnd, "read past the end"}, {ErrorDiskFull, "disk full"},
-    {ErrorFileNotOpen, "file not open"},     {ErrorWriteProtected, "write-protected"},
+    {ErrorFileNotFound, "not found"},
+    {ErrorPathNotFound, "path not found"},
+    {ErrorTooManyFiles, "too many open files"},
+    {ErrorAccessDenied, "access denied"},
+    {ErrorReadPastEnd, "read past the end"},
+    {ErrorDiskFull, "disk full"},
+    {ErrorFileNotOpen, "file not open"},
+    {ErrorWriteProtected, "write-protected"},
     {152, "drive not ready"},
 };
 

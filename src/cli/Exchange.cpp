@@ -58,8 +58,8 @@ void WriteHostFile(const std::string& path, std::string_view text) {
 // ---- The data file ----
 
 struct StoredRecords {
-  std::string bytes;        // whole records only
-  long long leftover = 0;   // bytes of a partial record at the end, not exported
+  std::string bytes;       // whole records only
+  long long leftover = 0;  // bytes of a partial record at the end, not exported
 };
 
 StoredRecords ReadDataFile(const std::string& dosName, int recordSize) {
@@ -86,8 +86,9 @@ std::string RecordsToText(const RecordFormat& format, ExportForm form, const std
   const bool csv = form == ExportForm::Csv;
   // JSON: one record a line, readable, and a change shows as one line in version control.
   std::string text = csv ? CsvHeader(format)
-                         : "{\"format\": \"" + std::string(format.formatName) + "\", \"version\": " +
-                               std::to_string(ExportVersion) + ", \"" + std::string(format.what) + "\": [";
+                         : "{\"format\": \"" + std::string(format.formatName) +
+                               "\", \"version\": " + std::to_string(ExportVersion) + ", \"" + std::string(format.what) +
+                               "\": [";
   const size_t size = static_cast<size_t>(format.recordSize);
   text.reserve(text.size() + records.size() / size * (csv ? 2 : 4) * size);
   const auto* bytes = reinterpret_cast<const uint8_t*>(records.data());

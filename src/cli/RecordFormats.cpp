@@ -213,10 +213,11 @@ void AppendValue(std::string& out, ExportForm form, const RecordField& field, co
 
 }  // namespace
 
-const RecordFormat PlayerFormat{"players", "flushcfg-players", PlayerRecordSize, PlayerFields, 1, 32768, true,
-                                PlayerDataFile};
-const RecordFormat MonsterFormat{"monsters", "flushcfg-monsters", MonsterRecordSize, MonsterFields,
-                                 CompleteMonsterCount, CompleteMonsterCount, false, MonsterDataFile};
+const RecordFormat PlayerFormat{"players", "flushcfg-players", PlayerRecordSize, PlayerFields, 1, 32768,
+                                true,      PlayerDataFile};
+const RecordFormat MonsterFormat{"monsters",    "flushcfg-monsters",  MonsterRecordSize,
+                                 MonsterFields, CompleteMonsterCount, CompleteMonsterCount,
+                                 false,         MonsterDataFile};
 
 void AppendRecord(std::string& out, ExportForm form, const RecordFormat& format, const uint8_t* record, long index) {
   const bool csv = form == ExportForm::Csv;

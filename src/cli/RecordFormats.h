@@ -10,11 +10,11 @@
 #include <vector>
 
 enum class FieldKind {
-  Text,        // a short string: length byte, then the capacity
-  Number,      // a little-endian integer of `size` bytes, signed unless low is 0
-  Flag,        // one byte, zero for no; exported as true or false, imported as 0 or 1
-  AddonBytes,  // the add-on's own bytes of a player record, as a list of numbers
-  Level,       // where a monster record stands, for people to read: stored nowhere,
+  Text,           // a short string: length byte, then the capacity
+  Number,         // a little-endian integer of `size` bytes, signed unless low is 0
+  Flag,           // one byte, zero for no; exported as true or false, imported as 0 or 1
+  AddonBytes,     // the add-on's own bytes of a player record, as a list of numbers
+  Level,          // where a monster record stands, for people to read: stored nowhere,
   MonsterNumber,  // and on import it must match the record's place
 };
 
@@ -34,7 +34,7 @@ struct RecordFormat {
   std::span<const RecordField> fields;
   long fewestRecords;  // what a valid import holds
   long mostRecords;
-  bool namedBySettings;            // the data file lies in the add-on's path of FLUSHKO.CFG
+  bool namedBySettings;           // the data file lies in the add-on's path of FLUSHKO.CFG
   std::string (*dataFileName)();  // its DOS name, from Settings when namedBySettings
 };
 
