@@ -6,7 +6,7 @@ DEMO       := $(BUILD)/demo
 JOBS       ?= 2
 
 # Debian packages the build and the tests need, with a command or package to test for each.
-PACKAGES := cmake g++ make tmux python3 libgtest-dev libbenchmark-dev
+PACKAGES := cmake g++ make tmux python3 libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
 
 .PHONY: run test build build-asan deps demo demo-reset pictures install clean
 

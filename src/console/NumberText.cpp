@@ -39,6 +39,7 @@ NumberText ConvertNumberText(std::string_view text) {
     }
   }
   result.negative = negative;
+  result.isNumber = true;
   if (tooLarge || (!negative && magnitude == limit)) {
     result.outOfRange = true;
     return result;

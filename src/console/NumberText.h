@@ -10,6 +10,7 @@ struct NumberText {
   int32_t value = 0;        // 0 when the text is no number or out of range
   bool outOfRange = false;  // a number, but outside the signed 32-bit range
   bool negative = false;    // the text's sign, also when out of range
+  bool isNumber = false;    // the text is a number, in range or not (0 tells no number apart)
 };
 
 NumberText ConvertNumberText(std::string_view text);

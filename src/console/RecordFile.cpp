@@ -19,7 +19,8 @@ constexpr size_t ReadAheadBytes = 256 * 1024;
 
 int OpenOrFail(std::string_view dosName, int flags) {
   const std::string path = HostPath(dosName);
-  if (IsReadOnlyFile(path)) throw RuntimeError(ErrorAccessDenied);  // root too, as under DOS
+  const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+  if (writing && IsReadOnlyFile(path)) throw RuntimeError(ErrorAccessDenied);  // root too, as under DOS
   int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) throw RuntimeError(DosErrorFromErrno(errno, (flags & O_CREAT) != 0));
   return fd;
@@ -55,11 +56,17 @@ RecordFile RecordFile::Create(std::string_view dosName, int recordSize) {
   return RecordFile(OpenOrFail(dosName, O_RDWR | O_CREAT | O_TRUNC), recordSize);
 }
 
-long RecordFile::Count() {
+RecordFile RecordFile::OpenForReading(std::string_view dosName, int recordSize) {
+  return RecordFile(OpenOrFail(dosName, O_RDONLY), recordSize);
+}
+
+long RecordFile::Count() { return static_cast<long>(SizeInBytes() / recordSize_); }
+
+long long RecordFile::SizeInBytes() {
   if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
   struct stat info;
   if (fstat(fd_, &info) != 0) throw RuntimeError(DosErrorFromErrno(errno));
-  return static_cast<long>(info.st_size / recordSize_);
+  return static_cast<long long>(info.st_size);
 }
 
 bool RecordFile::AtEnd() { return position_ >= Count(); }

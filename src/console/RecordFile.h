@@ -15,6 +15,8 @@ class RecordFile {
   static RecordFile OpenExisting(std::string_view dosName, int recordSize);
   // Creates or truncates.
   static RecordFile Create(std::string_view dosName, int recordSize);
+  // For reading only (exports and checks): a read-only file opens; a write fails with 103.
+  static RecordFile OpenForReading(std::string_view dosName, int recordSize);
 
   RecordFile() = default;
   RecordFile(RecordFile&&) noexcept;
@@ -24,6 +26,7 @@ class RecordFile {
   bool IsOpen() const { return fd_ >= 0; }
   int RecordSize() const { return recordSize_; }
   long Count();            // file size divided by the record size
+  long long SizeInBytes();  // the file's size, a partial last record included
   bool AtEnd();            // position at or past the end
   void Seek(long record);  // not compared with the count
   long Position() const { return position_; }

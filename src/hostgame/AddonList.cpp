@@ -15,6 +15,8 @@ void WriteEntry(TextFile& list) {
 
 }  // namespace
 
+bool IsEntryLine(std::string_view line) { return line.find(EntryMark) != std::string_view::npos; }
+
 std::string AddonListName() { return Settings.LordPath + "3RDPARTY.DAT"; }
 
 std::string EntryLine() { return Settings.LordPath + "FLUSHKO.BAT *"; }
@@ -24,7 +26,7 @@ AddonList ReadAddonList() {
   TextFile file = TextFile::OpenForReading(AddonListName());
   do {
     list.lines.push_back(file.ReadLine(WholeLine));
-    if (list.lines.back().find(EntryMark) != std::string::npos) list.entryIndex = list.lines.size() - 1;
+    if (IsEntryLine(list.lines.back())) list.entryIndex = list.lines.size() - 1;
   } while (!file.AtEnd());
   file.Close();
   return list;

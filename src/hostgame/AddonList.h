@@ -16,6 +16,8 @@ std::string AddonListName();  // LordPath + "3RDPARTY.DAT"
 std::string EntryLine();
 constexpr std::string_view DescriptionLine = "`2Relieve yourself at the `0Flushko...";
 
+// A line of the add-on's own: it holds "FLUSHKO" (exact case).
+bool IsEntryLine(std::string_view line);
 AddonList ReadAddonList();
 // A new list holding only the entry.
 void CreateAddonList();

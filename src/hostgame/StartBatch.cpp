@@ -18,15 +18,19 @@ DriveSplit SplitDrive(std::string_view path) {
 
 std::string StartBatchName() { return Settings.LordPath + "FLUSHKO.BAT"; }
 
-void WriteStartBatch() {
+std::string StartBatchContents() {
   const DriveSplit lord = SplitDrive(Settings.LordPath);
   const DriveSplit addon = SplitDrive(Settings.AddonPath);
+  std::string batch = "@ECHO OFF\r\n";
+  if (!addon.drive.empty()) batch += addon.drive + "\r\n";
+  batch += "CD\\" + addon.directory + "\r\n";
+  batch += "FLUSHKO.EXE %1\r\n";
+  if (!lord.drive.empty()) batch += lord.drive + "\r\n";
+  return batch + "CD\\" + lord.directory;  // the last line ends the file without a line end
+}
+
+void WriteStartBatch() {
   TextFile batch = TextFile::Create(StartBatchName());
-  batch.WriteLine("@ECHO OFF");
-  if (!addon.drive.empty()) batch.WriteLine(addon.drive);
-  batch.WriteLine("CD\\" + addon.directory);
-  batch.WriteLine("FLUSHKO.EXE %1");
-  if (!lord.drive.empty()) batch.WriteLine(lord.drive);
-  batch.Write("CD\\" + lord.directory);  // the last line ends the file without a line end
+  batch.Write(StartBatchContents());
   batch.Close();
 }

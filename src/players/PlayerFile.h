@@ -29,6 +29,7 @@ constexpr int TimesRelieved = 83;
 constexpr int Relieved = 85;
 constexpr int SearchedYet = 86;
 constexpr int FightsLeft = 89;
+constexpr int AddonOwn[] = {79, 87, 88};  // the add-on's bytes
 }  // namespace PlayerOffset
 
 struct PlayerRecord {

@@ -41,3 +41,10 @@ TEST(NumberText, ClampHoldsValuesAndSendsOutOfRangeToTheEndOfItsSign) {
   EXPECT_EQ(clamp("-99999999999", 0, 99), 0);
   EXPECT_EQ(clamp("abc", 0, 99), 0);
 }
+
+TEST(NumberText, TellsAZeroFromTextThatIsNoNumber) {
+  for (const char* text : {"0", " -0", "$0", "12", "2147483648", "-99999999999"})
+    EXPECT_TRUE(ConvertNumberText(text).isNumber) << text;
+  for (const char* text : {"", "   ", "abc", "12 ", "-", "$", "$G", "1 2"})
+    EXPECT_FALSE(ConvertNumberText(text).isNumber) << text;
+}

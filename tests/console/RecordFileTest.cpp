@@ -158,3 +158,17 @@ TEST_F(RecordFiles, AnUpdateWaitsForAnotherProcessesLockAndKeepsWhatItWrote) {
   file.Close();
   EXPECT_EQ(drive.ReadFile("R.DAT"), "aaaaB!BBcccc");
 }
+
+TEST_F(RecordFiles, OpenedForReadingItReadsAndCountsButNeverWrites) {
+  drive.WriteFile("R.DAT", "0123456789abcde");
+  RecordFile file = RecordFile::OpenForReading("R.DAT", 10);
+  EXPECT_EQ(file.SizeInBytes(), 15);
+  EXPECT_EQ(file.Count(), 1);
+  uint8_t record[10];
+  file.Read(record);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(record), 10), "0123456789");
+  file.Seek(0);
+  EXPECT_EQ(RuntimeErrorCode([&] { file.Write(record); }), ErrorFileNotOpen);
+  file.Close();
+  EXPECT_EQ(drive.ReadFile("R.DAT"), "0123456789abcde");
+}

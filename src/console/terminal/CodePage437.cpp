@@ -1,7 +1,9 @@
 #include "console/terminal/CodePage437.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <utility>
 
 const char16_t Cp437Unicode[256] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -53,14 +55,7 @@ char AsciiStandIn(uint8_t character) {
   return static_cast<char>(character);
 }
 
-}  // namespace
-
-void AppendCp437Glyph(std::string& out, uint8_t character, bool utf8) {
-  if (!utf8) {
-    out += AsciiStandIn(character);
-    return;
-  }
-  char32_t code = Cp437Unicode[character];
+void AppendUtf8(std::string& out, char32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
   } else if (code < 0x800) {
@@ -73,10 +68,83 @@ void AppendCp437Glyph(std::string& out, uint8_t character, bool utf8) {
   }
 }
 
+// The export's own code point of a byte: the glyph, but U+0000 for byte 0.
+char32_t ExportCodePoint(uint8_t byte) { return byte == 0 ? 0 : Cp437Unicode[byte]; }
+
+// Code point to byte for the export's mapping, sorted by code point for a binary search.
+using CodeByte = std::pair<char32_t, uint8_t>;
+const std::array<CodeByte, 256>& ExportCodeBytes() {
+  static const std::array<CodeByte, 256> table = [] {
+    std::array<CodeByte, 256> pairs;
+    for (int byte = 0; byte < 256; ++byte)
+      pairs[static_cast<size_t>(byte)] = {ExportCodePoint(static_cast<uint8_t>(byte)), static_cast<uint8_t>(byte)};
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+  }();
+  return table;
+}
+
+int ExportByteOf(char32_t code) {
+  if (code >= 32 && code < 127) return static_cast<int>(code);
+  const auto& table = ExportCodeBytes();
+  auto found = std::lower_bound(table.begin(), table.end(), CodeByte{code, 0});
+  return found != table.end() && found->first == code ? found->second : -1;
+}
+
+// One UTF-8 sequence from text at *at; U+FFFD for a malformed or overlong one.
+char32_t NextCodePoint(std::string_view text, size_t* at) {
+  constexpr char32_t Malformed = 0xFFFD;
+  const auto lead = static_cast<uint8_t>(text[(*at)++]);
+  if (lead < 0x80) return lead;
+  const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+  if (more < 0 || lead > 0xF4 || *at + static_cast<size_t>(more) > text.size()) return Malformed;
+  char32_t code = lead & (0x3F >> more);
+  for (int i = 0; i < more; ++i) {
+    const auto next = static_cast<uint8_t>(text[(*at)++]);
+    if ((next & 0xC0) != 0x80) return Malformed;
+    code = code << 6 | (next & 0x3F);
+  }
+  constexpr char32_t Smallest[] = {0, 0x80, 0x800, 0x10000};
+  if (code < Smallest[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return Malformed;
+  return code;
+}
+
+}  // namespace
+
+void AppendCp437Glyph(std::string& out, uint8_t character, bool utf8) {
+  if (!utf8) {
+    out += AsciiStandIn(character);
+    return;
+  }
+  AppendUtf8(out, Cp437Unicode[character]);
+}
+
 int Cp437FromUnicode(char32_t codePoint) {
   if (codePoint >= 32 && codePoint < 127) return static_cast<int>(codePoint);
   const char16_t* high = Cp437Unicode + 128;
   const char16_t* found = std::find(high, std::end(Cp437Unicode), codePoint);
   if (found == std::end(Cp437Unicode) || codePoint == 0) return -1;
   return static_cast<int>(found - Cp437Unicode);
+}
+
+std::string Cp437TextToUtf8(std::string_view bytes) {
+  std::string utf8;
+  utf8.reserve(bytes.size());
+  for (char byte : bytes) AppendUtf8(utf8, ExportCodePoint(static_cast<uint8_t>(byte)));
+  return utf8;
+}
+
+bool Utf8ToCp437Text(std::string_view utf8, std::string* bytes, char32_t* missing) {
+  bytes->clear();
+  size_t at = 0;
+  while (at < utf8.size()) {
+    const char32_t code = NextCodePoint(utf8, &at);
+    const int byte = ExportByteOf(code);
+    if (byte < 0) {
+      *missing = code;
+      return false;
+    }
+    *bytes += static_cast<char>(byte);
+  }
+  return true;
 }

@@ -1,0 +1,221 @@
+#include "cli/Check.h"
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/CommandStatus.h"
+#include "cli/RecordFormats.h"
+#include "config/PathRules.h"
+#include "config/Settings.h"
+#include "console/DosNames.h"
+#include "console/NumberText.h"
+#include "console/RecordFile.h"
+#include "console/TextFile.h"
+#include "hostgame/AddonList.h"
+#include "hostgame/Install.h"
+
+namespace {
+
+constexpr int SettingsLines = 5;
+constexpr size_t SettingsLineCapacity = 255;
+
+class Findings {
+ public:
+  explicit Findings(std::ostream& out) : out_(out) {}
+  void Problem(std::string_view file, std::string_view text) {
+    out_ << file << ": " << text << '\n';
+    ++problems_;
+  }
+  void Note(std::string_view file, std::string_view text) {
+    out_ << file << ": note: " << text << '\n';
+    ++notes_;
+  }
+  // Runs a read of one file; a failure is a problem of that file, and false.
+  template <typename Read>
+  bool Readable(std::string_view file, Read&& read) {
+    try {
+      read();
+      return true;
+    } catch (const RuntimeError& error) {
+      Problem(file, "not readable: " + DosErrorWords(error.Code()) + " (error " + std::to_string(error.Code()) + ")");
+      return false;
+    }
+  }
+  int Summary() {
+    if (problems_ == 0 && notes_ == 0) out_ << "check: no problems\n";
+    else out_ << "check: " << Counted(problems_, "problem") << ", " << Counted(notes_, "note") << '\n';
+    return problems_ == 0 ? ExitSuccess : ExitRefused;
+  }
+
+ private:
+  static std::string Counted(int count, std::string_view what) {
+    return std::to_string(count) + " " + std::string(what) + (count == 1 ? "" : "s");
+  }
+  std::ostream& out_;
+  int problems_ = 0;
+  int notes_ = 0;
+};
+
+// ---- FLUSHKO.CFG ----
+
+struct NumberLine {
+  int line;  // from 1
+  std::string_view setting;
+  int high;  // the setup's limit; it takes digits only, so nothing below 0
+};
+const NumberLine NumberLines[] = {
+    {3, "fights per day", 99},
+    {4, "random messages", 99},
+    {5, "challenges per day", 10},
+};
+
+struct PathLine {
+  int line;
+  std::string_view setting;
+  std::string SettingsRecord::*path;
+};
+const PathLine PathLines[] = {
+    {1, "path to LORD", &SettingsRecord::LordPath},
+    {2, "path to the add-on", &SettingsRecord::AddonPath},
+};
+
+std::string LineName(int line, std::string_view setting) {
+  return "line " + std::to_string(line) + " (" + std::string(setting) + ")";
+}
+
+// FileExists names a directory without its trailing backslash, except a root (C:\ or \).
+bool DirectoryExists(const std::string& path) {
+  const bool root = path == "\\" || (path.size() == 3 && path[1] == ':');
+  return FileExists(root || path.back() != '\\' ? path : path.substr(0, path.size() - 1));
+}
+
+std::string PathFault(const std::string& path) {
+  if (path.empty()) return "empty";
+  if (!PathPiecesValid(path)) return path + ": a directory name longer than 8 characters";
+  if (!PathCharactersSafe(path)) return path + ": a character that FLUSHKO.BAT cannot hold";
+  if (path.back() != '\\') return path + ": no trailing backslash";
+  if (!DirectoryExists(path)) return path + ": no such directory";
+  return {};
+}
+
+void CheckSettings(Findings& findings) {
+  const std::string name(SettingsFileName);
+  if (!FileExists(name)) {
+    findings.Problem(name, "not found; the setup writes it");
+    return;
+  }
+  std::vector<std::string> lines;
+  const bool readable = findings.Readable(name, [&] {
+    TextFile file = TextFile::OpenForReading(name);
+    while (!file.AtEnd()) lines.push_back(file.ReadLine(std::string::npos));
+    file.Close();
+    LoadSettings();
+  });
+  if (!readable) return;
+  if (lines.size() < SettingsLines)
+    findings.Problem(name, std::to_string(lines.size()) + " lines, not " + std::to_string(SettingsLines));
+  if (lines.size() > SettingsLines)
+    findings.Note(name, std::to_string(lines.size()) + " lines; those after the fifth are not read");
+  for (size_t i = 0; i < std::min<size_t>(lines.size(), SettingsLines); ++i)
+    if (lines[i].size() > SettingsLineCapacity)
+      findings.Problem(name, "line " + std::to_string(i + 1) + ": longer than 255 characters; the rest is not read");
+  // A line the file lacks is counted above already.
+  const auto present = [&](int line) { return static_cast<size_t>(line) <= lines.size(); };
+  for (const PathLine& entry : PathLines) {
+    if (!present(entry.line)) continue;
+    const std::string fault = PathFault(Settings.*entry.path);
+    if (!fault.empty()) findings.Problem(name, LineName(entry.line, entry.setting) + ": " + fault);
+  }
+  for (const NumberLine& entry : NumberLines) {
+    if (!present(entry.line)) continue;
+    const std::string& text = lines[static_cast<size_t>(entry.line - 1)];
+    const NumberText number = ConvertNumberText(text);
+    const std::string where = LineName(entry.line, entry.setting) + ": ";
+    if (!number.isNumber) findings.Problem(name, where + "\"" + text + "\" is not a number");
+    else if (number.outOfRange || number.value < 0 || number.value > entry.high)
+      findings.Problem(name, where + text + " is outside 0 to " + std::to_string(entry.high));
+  }
+}
+
+// ---- 3RDPARTY.DAT and FLUSHKO.BAT ----
+
+// True when the list names the add-on (once or more).
+bool CheckAddonList(Findings& findings) {
+  const std::string name = AddonListName();
+  if (!FileExists(name)) {
+    findings.Note(name, "not found; the add-on is not installed");
+    return false;
+  }
+  AddonList list;
+  if (!findings.Readable(name, [&] { list = ReadAddonList(); })) return false;
+  std::vector<size_t> entries;
+  for (size_t i = 0; i < list.lines.size(); ++i)
+    if (IsEntryLine(list.lines[i])) entries.push_back(i + 1);
+  if (entries.size() > 1) {
+    std::string numbers;
+    for (size_t line : entries) numbers += (numbers.empty() ? "" : ", ") + std::to_string(line);
+    findings.Problem(name, "lists the add-on " + std::to_string(entries.size()) + " times (lines " + numbers +
+                               "); uninstall takes out only the last");
+  }
+  return !entries.empty();
+}
+
+std::string ReadWholeFile(const std::string& dosName) {
+  RecordFile file = RecordFile::OpenForReading(dosName, 1);
+  std::string bytes(static_cast<size_t>(file.SizeInBytes()), '\0');
+  for (char& byte : bytes) file.Read(reinterpret_cast<uint8_t*>(&byte));
+  file.Close();
+  return bytes;
+}
+
+void CheckStartBatch(Findings& findings, bool installed) {
+  const std::string name = StartBatchName();
+  const bool exists = FileExists(name);
+  if (installed && !exists) findings.Problem(name, "not found, but 3RDPARTY.DAT lists the add-on");
+  if (!installed && exists) findings.Note(name, "present, but the add-on is not installed");
+  std::string bytes;
+  if (!exists || !findings.Readable(name, [&] { bytes = ReadWholeFile(name); })) return;
+  // Sysops edit the batch file for their boards: a difference is worth a look, no fault.
+  if (bytes != StartBatchContents()) findings.Note(name, "differs from what install writes");
+}
+
+// ---- FPLYRS.DAT and BENEMY.DAT ----
+
+void CheckRecordFile(Findings& findings, const RecordFormat& format) {
+  const std::string name = format.dataFileName();
+  const bool players = &format == &PlayerFormat;
+  if (!FileExists(name)) {
+    if (players) findings.Note(name, "not found; the add-on writes it when someone plays");
+    else findings.Problem(name, "not found; reset-monsters writes the built-in set");
+    return;
+  }
+  std::string bytes;
+  if (!findings.Readable(name, [&] { bytes = ReadWholeFile(name); })) return;
+  const size_t size = static_cast<size_t>(format.recordSize);
+  const size_t count = bytes.size() / size;
+  if (bytes.size() % size != 0)
+    findings.Problem(
+        name, std::to_string(bytes.size()) + " bytes, not a whole number of " + std::to_string(size) + "-byte records");
+  if (players && count == 0 && bytes.size() % size == 0)
+    findings.Problem(name, "empty; the player editor cannot read it");
+  if (!players && count != static_cast<size_t>(format.fewestRecords))
+    findings.Problem(name, std::to_string(count) + " records, not " + std::to_string(format.fewestRecords));
+  const auto* record = reinterpret_cast<const uint8_t*>(bytes.data());
+  for (size_t k = 0; k < count; ++k, record += size)
+    for (const std::string& fault : StoredRecordFaults(format, record))
+      findings.Problem(name, "record " + std::to_string(k + 1) + ": " + fault);
+}
+
+}  // namespace
+
+int CheckFiles(std::ostream& out) {
+  Findings findings(out);
+  CheckSettings(findings);
+  const bool installed = CheckAddonList(findings);
+  CheckStartBatch(findings, installed);
+  CheckRecordFile(findings, PlayerFormat);
+  CheckRecordFile(findings, MonsterFormat);
+  return findings.Summary();
+}

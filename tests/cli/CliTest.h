@@ -1,0 +1,34 @@
+// The command line's tests: a board on a private drive C: (LORD in C:\LORD\, the add-on in
+// C:\FLUSHKO\, the current directory), and one call of the command line with its output.
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "support/Fixtures.h"
+
+struct CommandResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class CliTest : public ::testing::Test {
+ public:
+  CliTest();
+  // flushcfg with these arguments, run in this process.
+  CommandResult Run(std::initializer_list<std::string> arguments);
+  // FLUSHKO.CFG of the board, as the setup writes it.
+  void WriteSettings();
+  // The dozen demo players of `make run`, in FLUSHKO/FPLYRS.DAT.
+  std::string WriteDemoPlayers();
+  // Every file of the drive with its bytes, to show that nothing was written.
+  std::vector<std::pair<std::string, std::string>> DriveContents() const;
+
+  TempDrive drive;
+};
+
+// Random records in a valid shape: text lengths within capacity, fights at most 99; every
+// other byte, the bytes behind the texts included, at random.
+std::string FuzzedPlayers(int count, unsigned seed);
+std::string FuzzedMonsters(unsigned seed);
