@@ -21,6 +21,19 @@ std::string RuntimeError::Message() const {
   return text;
 }
 
+ProgramStopReport StopForHandledException() {
+  try {
+    throw;
+  } catch (const RuntimeError& failure) {
+    return {failure.Code(), failure.Message() + "\r\n"};
+  } catch (const ProgramEnd& end) {
+    return {end.exitStatus, end.farewell};
+  } catch (...) {
+    const RuntimeError failure(ErrorRangeCheck);
+    return {failure.Code(), failure.Message() + "\r\n"};
+  }
+}
+
 int DosErrorFromErrno(int error, bool writing) {
   switch (error) {
     case ENOENT: return ErrorFileNotFound;

@@ -28,8 +28,18 @@ struct ProgramEnd {
 // DOS error codes used by the file services.
 enum DosError : int {
   ErrorFileNotFound = 2, ErrorPathNotFound = 3, ErrorTooManyFiles = 4, ErrorAccessDenied = 5,
-  ErrorReadPastEnd = 100, ErrorDiskFull = 101, ErrorFileNotOpen = 103, ErrorWriteProtected = 150
+  ErrorReadPastEnd = 100, ErrorDiskFull = 101, ErrorFileNotOpen = 103, ErrorWriteProtected = 150,
+  ErrorRangeCheck = 201
 };
+
+// How the program stops: its exit status and the text printed after the terminal is restored.
+struct ProgramStopReport {
+  int exitStatus;
+  std::string farewell;
+};
+// Called inside a catch (...) in main: the stop for the exception being handled. Any fault
+// other than the two stops above becomes a range-check runtime error (201), never an abort.
+ProgramStopReport StopForHandledException();
 
 // The DOS code for a host errno; `writing` turns "no space" into disk full (101).
 int DosErrorFromErrno(int error, bool writing = false);
