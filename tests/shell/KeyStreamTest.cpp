@@ -1,0 +1,298 @@
+// Random key streams through the whole program, on real data files: only a runtime-error
+// stop or a program end may leave it, and every file stays well formed.
+//   FLUSHCFG_KEYSTREAM_RUNS=n  sessions to run (default below), FLUSHCFG_KEYSTREAM_SEED=s  the first seed.
+#include <array>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/Console.h"
+#include "monsters/DefaultMonsters.h"
+#include "players/PlayerFile.h"
+#include "shell/MainMenu.h"
+#include "support/Fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned long DefaultSessions = 150;
+constexpr unsigned long DefaultFirstSeed = 1;
+
+unsigned long EnvironmentNumber(const char* name, unsigned long fallback) {
+  const char* text = std::getenv(name);
+  return text && *text ? std::strtoul(text, nullptr, 10) : fallback;
+}
+
+// ---- The keys ------------------------------------------------------------------------
+
+KeyEvent Character(uint8_t c) { return KeyEvent{c, 0}; }
+KeyEvent Extended(uint8_t scanCode) { return KeyEvent{0, scanCode}; }
+
+KeyEvent OneOf(std::mt19937& random, std::string_view characters) {
+  return Character(static_cast<uint8_t>(characters[random() % characters.size()]));
+}
+
+KeyEvent RandomCase(std::mt19937& random, KeyEvent key) {
+  if (random() % 2 && key.character >= 'A' && key.character <= 'Z') key.character += 'a' - 'A';
+  return key;
+}
+
+// Key kinds and their weights, biased so that a stream reaches every screen and the fields'
+// editing keys meet texts of every length.
+struct KeyKind {
+  int weight;
+  KeyEvent (*make)(std::mt19937&);
+};
+const KeyKind KeyKinds[] = {
+    {10, [](std::mt19937& r) { return RandomCase(r, OneOf(r, "SIUPMR")); }},  // the main menu
+    {8, [](std::mt19937& r) { return RandomCase(r, OneOf(r, "YN")); }},
+    {10, [](std::mt19937& r) { return RandomCase(r, OneOf(r, "NHAVDRTSOLF1BCXZKMQEGW[]-+")); }},
+    {8, [](std::mt19937& r) { return OneOf(r, "0123456789"); }},
+    {6, [](std::mt19937& r) { return RandomCase(r, OneOf(r, "ABCDEFGHIJKLMNOPQRSTUVWXYZ:\\")); }},
+    {3, [](std::mt19937& r) { return OneOf(r, " ,.!?`$-*@"); }},
+    {10, [](std::mt19937&) { return Character(KeyEnter); }},
+    {3, [](std::mt19937&) { return Character(KeyEsc); }},
+    {8, [](std::mt19937&) { return Character(KeyBackspace); }},
+    {14, [](std::mt19937& r) {
+       constexpr std::array<uint8_t, 7> moves = {ScanLeft, ScanRight, ScanHome, ScanEnd, ScanUp, ScanDown, ScanDelete};
+       return Extended(moves[r() % moves.size()]);
+     }},
+    {3, [](std::mt19937& r) {
+       constexpr std::array<uint8_t, 5> others = {ScanPageUp, ScanPageDown, ScanInsert, ScanF11, ScanF12};
+       const unsigned pick = r() % (others.size() + 10);
+       return Extended(pick < 10 ? static_cast<uint8_t>(ScanF1 + pick) : others[pick - 10]);
+     }},
+    // Control characters; Ctrl-C, which ends the program, only rarely.
+    {2, [](std::mt19937& r) {
+       uint8_t c = static_cast<uint8_t>(1 + r() % 31);
+       if (c == KeyCtrlC && r() % 20) c = 1;
+       return Character(c);
+     }},
+    {1, [](std::mt19937& r) { return Character(static_cast<uint8_t>(128 + r() % 128)); }},
+};
+
+std::string Describe(KeyEvent key) {
+  if (key.character == 0) return "<scan " + std::to_string(key.scanCode) + ">";
+  if (key.character == KeyEnter) return "<Enter>";
+  if (key.character == KeyEsc) return "<Esc>";
+  if (key.character == KeyBackspace) return "<BS>";
+  if (key.character < 32 || key.character >= 127) return "<" + std::to_string(key.character) + ">";
+  return std::string(1, static_cast<char>(key.character));
+}
+
+// ---- The screens a stream should reach, told by a text they show ------------------------
+
+struct ScreenMark {
+  const char* screen;
+  const char* text;
+};
+constexpr ScreenMark ScreenMarks[] = {
+    {"main menu", "Configuration v3.2"},
+    {"setup", "Setting up the Flushko"},
+    {"first-time setup", "Creating configuration file"},
+    {"install", "already installed"},
+    {"uninstall", "Uninstalled!"},
+    {"player editor", "Player Editor for the Flushko"},
+    {"player search", "PARTIAL"},
+    {"player delete", "THAT bad?"},
+    {"monster editor", "Editing Level"},
+    {"death message", "Enter phrase"},
+    {"reset", "Reset Monster Datafile?"},
+    {"reset progress", "Working"},
+};
+using ScreensSeen = std::array<bool, std::size(ScreenMarks)>;
+
+std::string ScreenText(const HeadlessConsole& console) {
+  std::string text;
+  for (int row = 1; row <= ScreenRows; ++row) text += console.Row(row);
+  return text;
+}
+
+// The headless console with keys drawn from the stream, screens not kept.
+class KeyStreamConsole : public HeadlessConsole {
+ public:
+  KeyStreamConsole(std::mt19937& random, long& keysLeft, std::deque<KeyEvent>& recent, ScreensSeen& seen)
+      : random_(random), keysLeft_(keysLeft), recent_(recent), seen_(seen) {}
+
+  void Present(const Screen&) override { ++presents; }
+
+  KeyEvent ReadKey() override {
+    NoteScreen();
+    if (keysLeft_ <= 0) throw OutOfKeys();
+    --keysLeft_;
+    if (repeats_ == 0) {
+      last_ = NextKey();
+      // Runs of one key: Right past the end, Backspace back through a text, steps through records.
+      if (random_() % 4 == 0) repeats_ = 1 + static_cast<int>(random_() % 5);
+    } else {
+      --repeats_;
+    }
+    recent_.push_back(last_);
+    if (recent_.size() > 60) recent_.pop_front();
+    return last_;
+  }
+
+ private:
+  KeyEvent NextKey() {
+    int total = 0;
+    for (const KeyKind& kind : KeyKinds) total += kind.weight;
+    int pick = static_cast<int>(random_() % static_cast<unsigned>(total));
+    for (const KeyKind& kind : KeyKinds) {
+      if (pick < kind.weight) return kind.make(random_);
+      pick -= kind.weight;
+    }
+    return Character(KeyEnter);
+  }
+
+  void NoteScreen() {
+    bool all = true;
+    for (bool s : seen_) all = all && s;
+    if (all) return;
+    const std::string text = ScreenText(*this);
+    for (size_t i = 0; i < seen_.size(); ++i)
+      if (!seen_[i] && text.find(ScreenMarks[i].text) != std::string::npos) seen_[i] = true;
+  }
+
+  std::mt19937& random_;
+  long& keysLeft_;
+  std::deque<KeyEvent>& recent_;
+  ScreensSeen& seen_;
+  KeyEvent last_;
+  int repeats_ = 0;
+};
+
+// ---- The data files --------------------------------------------------------------------
+
+const char* const SettingsBytes = "C:\\LORD\\\r\nC:\\FLUSHKO\\\r\n5\r\n6\r\n3";
+const char* const OtherAddon = "C:\\LORD\\DOORS\\PIGSTY.BAT *\r\n`2Wallow in the `0Pig Sty\r\n";
+
+std::string PlayerBytes(int count) {
+  const char* const handles[] = {"Bobbin", "`4Red `%Mabel", "Tobias", "ROBYN", "ivo", "Grub`"};
+  std::string bytes(static_cast<size_t>(count) * PlayerRecordSize, '\0');
+  for (int i = 0; i < count; ++i) {
+    PlayerRecord player;
+    player.Name = i == 0 ? std::string(50, 'B') : "Player " + std::to_string(i + 1);
+    player.Handle = handles[i % std::size(handles)];
+    player.Alive = i % 3 != 0;
+    player.FightsLeft = static_cast<uint8_t>(i * 7 % 100);
+    player.BeerChallenges = static_cast<int16_t>(i % 2 ? 32767 : -32768);
+    EncodePlayerRecord(player, reinterpret_cast<uint8_t*>(bytes.data()) + i * PlayerRecordSize);
+  }
+  return bytes;
+}
+
+// A drive laid out as a sysop's: C:\LORD\ with the add-on list, C:\FLUSHKO\ current, each
+// file present, short or missing as the seed decides.
+// Returns whether the add-on list was laid out, with another add-on's entry.
+bool LayOutDrive(TempDrive& drive, std::mt19937& random) {
+  drive.MakeDirectory("LORD");
+  drive.ChangeTo("FLUSHKO");
+  if (random() % 4 != 0) drive.WriteFile("FLUSHKO/FLUSHKO.CFG", SettingsBytes);
+  const bool listed = random() % 4 != 0;
+  if (listed) drive.WriteFile("LORD/3RDPARTY.DAT", OtherAddon);
+  const unsigned players = random() % 4;
+  if (players > 0) drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerBytes(players == 1 ? 1 : 6));
+  const unsigned monsters = random() % 4;
+  const std::string allMonsters = DefaultMonsterFileContents();
+  if (monsters == 1) drive.WriteFile("FLUSHKO/BENEMY.DAT", allMonsters.substr(0, 7 * MonsterRecordSize));
+  if (monsters >= 2) drive.WriteFile("FLUSHKO/BENEMY.DAT", allMonsters);
+  return listed;
+}
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// What is wrong with the files under the drive, or "" when they are all well formed.
+std::string FileFaults(const TempDrive& drive, bool otherAddonListed) {
+  static const std::regex settingsForm("([^\r\n]*\r\n){2}(-?[0-9]+\r\n){2}-?[0-9]+(\r\n)?");
+  std::string faults;
+  for (const auto& entry : fs::recursive_directory_iterator(drive.Root())) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = entry.path().filename().string();
+    const std::string where = fs::relative(entry.path(), drive.Root()).string();
+    const auto size = entry.file_size();
+    if ((name == "FPLYRS.DAT" || name == "FPLYRS2.DAT") && size % PlayerRecordSize != 0)
+      faults += where + " holds " + std::to_string(size) + " bytes, no whole number of players; ";
+    if (name == "BENEMY.DAT" && size % MonsterRecordSize != 0)
+      faults += where + " holds " + std::to_string(size) + " bytes, no whole number of monsters; ";
+    const std::string bytes = name == "FLUSHKO.CFG" || name == "3RDPARTY.DAT" ? FileBytes(entry.path()) : "";
+    if (name == "FLUSHKO.CFG" && bytes != SettingsBytes && !std::regex_match(bytes, settingsForm))
+      faults += where + " is not five lines: \"" + bytes + "\"; ";
+    if (otherAddonListed && where == "LORD/3RDPARTY.DAT" && bytes.find(OtherAddon) == std::string::npos)
+      faults += where + " lost the other add-on's entry: \"" + bytes + "\"; ";
+  }
+  return faults;
+}
+
+// ---- One session: program runs on one drive until the seed's keys are used up ------------
+
+struct SessionResult {
+  std::string failure;  // "" when sound
+  long programRuns = 0;
+};
+
+std::string RecentKeys(const std::deque<KeyEvent>& recent) {
+  std::string text;
+  for (KeyEvent key : recent) text += Describe(key);
+  return text;
+}
+
+SessionResult RunSession(unsigned long seed, ScreensSeen& seen) {
+  SessionResult result;
+  std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
+  TempDrive drive;
+  const bool otherAddonListed = LayOutDrive(drive, random);
+  long keysLeft = 100 + static_cast<long>(random() % 700);
+  std::deque<KeyEvent> recent;
+  while (keysLeft > 0 && result.failure.empty()) {
+    ResetProgramState();
+    KeyStreamConsole console(random, keysLeft, recent, seen);
+    ++result.programRuns;
+    std::string escaped;
+    try {
+      RunProgram();
+    } catch (const RuntimeError&) {
+    } catch (const ProgramEnd&) {
+    } catch (const OutOfKeys&) {
+    } catch (const std::exception& fault) {
+      escaped = fault.what();
+    } catch (...) {
+      escaped = "an exception of no standard class";
+    }
+    if (!escaped.empty()) result.failure = "the program was left by " + escaped;
+    else result.failure = FileFaults(drive, otherAddonListed);
+    if (!result.failure.empty())
+      result.failure += "\n  in program run " + std::to_string(result.programRuns) + "; last keys: " + RecentKeys(recent);
+  }
+  return result;
+}
+
+}  // namespace
+
+TEST(KeyStream, RandomKeysThroughEveryScreenLeaveOnlyByAStopAndKeepTheFilesWellFormed) {
+  const unsigned long firstSeed = EnvironmentNumber("FLUSHCFG_KEYSTREAM_SEED", DefaultFirstSeed);
+  const unsigned long sessions = EnvironmentNumber("FLUSHCFG_KEYSTREAM_RUNS", DefaultSessions);
+  ScreensSeen seen{};
+  long programRuns = 0;
+  for (unsigned long seed = firstSeed; seed < firstSeed + sessions; ++seed) {
+    const SessionResult session = RunSession(seed, seen);
+    programRuns += session.programRuns;
+    ASSERT_EQ(session.failure, "") << "replay: FLUSHCFG_KEYSTREAM_SEED=" << seed << " FLUSHCFG_KEYSTREAM_RUNS=1";
+  }
+  // A stream that no longer reaches a screen tests nothing there.
+  if (sessions >= DefaultSessions) {
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_TRUE(seen[i]) << "never reached: " << ScreenMarks[i].screen;
+  }
+  RecordProperty("program_runs", static_cast<int>(programRuns));
+}
