@@ -4,21 +4,14 @@
 #include <array>
 #include <cstdlib>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/Console.h"
-#include "monsters/DefaultMonsters.h"
-#include "players/PlayerFile.h"
 #include "shell/MainMenu.h"
+#include "support/DataDrive.h"
 #include "support/Fixtures.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -168,73 +161,6 @@ class KeyStreamConsole : public HeadlessConsole {
   int repeats_ = 0;
 };
 
-// ---- The data files --------------------------------------------------------------------
-
-const char* const SettingsBytes = "C:\\LORD\\\r\nC:\\FLUSHKO\\\r\n5\r\n6\r\n3";
-const char* const OtherAddon = "C:\\LORD\\DOORS\\PIGSTY.BAT *\r\n`2Wallow in the `0Pig Sty\r\n";
-
-std::string PlayerBytes(int count) {
-  const char* const handles[] = {"Bobbin", "`4Red `%Mabel", "Tobias", "ROBYN", "ivo", "Grub`"};
-  std::string bytes(static_cast<size_t>(count) * PlayerRecordSize, '\0');
-  for (int i = 0; i < count; ++i) {
-    PlayerRecord player;
-    player.Name = i == 0 ? std::string(50, 'B') : "Player " + std::to_string(i + 1);
-    player.Handle = handles[i % std::size(handles)];
-    player.Alive = i % 3 != 0;
-    player.FightsLeft = static_cast<uint8_t>(i * 7 % 100);
-    player.BeerChallenges = static_cast<int16_t>(i % 2 ? 32767 : -32768);
-    EncodePlayerRecord(player, reinterpret_cast<uint8_t*>(bytes.data()) + i * PlayerRecordSize);
-  }
-  return bytes;
-}
-
-// A drive laid out as a sysop's: C:\LORD\ with the add-on list, C:\FLUSHKO\ current, each
-// file present, short or missing as the seed decides.
-// Returns whether the add-on list was laid out, with another add-on's entry.
-bool LayOutDrive(TempDrive& drive, std::mt19937& random) {
-  drive.MakeDirectory("LORD");
-  drive.ChangeTo("FLUSHKO");
-  if (random() % 4 != 0) drive.WriteFile("FLUSHKO/FLUSHKO.CFG", SettingsBytes);
-  const bool listed = random() % 4 != 0;
-  if (listed) drive.WriteFile("LORD/3RDPARTY.DAT", OtherAddon);
-  const unsigned players = random() % 4;
-  if (players > 0) drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerBytes(players == 1 ? 1 : 6));
-  const unsigned monsters = random() % 4;
-  const std::string allMonsters = DefaultMonsterFileContents();
-  if (monsters == 1) drive.WriteFile("FLUSHKO/BENEMY.DAT", allMonsters.substr(0, 7 * MonsterRecordSize));
-  if (monsters >= 2) drive.WriteFile("FLUSHKO/BENEMY.DAT", allMonsters);
-  return listed;
-}
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// What is wrong with the files under the drive, or "" when they are all well formed.
-std::string FileFaults(const TempDrive& drive, bool otherAddonListed) {
-  static const std::regex settingsForm("([^\r\n]*\r\n){2}(-?[0-9]+\r\n){2}-?[0-9]+(\r\n)?");
-  std::string faults;
-  for (const auto& entry : fs::recursive_directory_iterator(drive.Root())) {
-    if (!entry.is_regular_file()) continue;
-    const std::string name = entry.path().filename().string();
-    const std::string where = fs::relative(entry.path(), drive.Root()).string();
-    const auto size = entry.file_size();
-    if ((name == "FPLYRS.DAT" || name == "FPLYRS2.DAT") && size % PlayerRecordSize != 0)
-      faults += where + " holds " + std::to_string(size) + " bytes, no whole number of players; ";
-    if (name == "BENEMY.DAT" && size % MonsterRecordSize != 0)
-      faults += where + " holds " + std::to_string(size) + " bytes, no whole number of monsters; ";
-    const std::string bytes = name == "FLUSHKO.CFG" || name == "3RDPARTY.DAT" ? FileBytes(entry.path()) : "";
-    if (name == "FLUSHKO.CFG" && bytes != SettingsBytes && !std::regex_match(bytes, settingsForm))
-      faults += where + " is not five lines: \"" + bytes + "\"; ";
-    if (otherAddonListed && where == "LORD/3RDPARTY.DAT" && bytes.find(OtherAddon) == std::string::npos)
-      faults += where + " lost the other add-on's entry: \"" + bytes + "\"; ";
-  }
-  return faults;
-}
-
 // ---- One session: program runs on one drive until the seed's keys are used up ------------
 
 struct SessionResult {
@@ -252,7 +178,9 @@ SessionResult RunSession(unsigned long seed, ScreensSeen& seen) {
   SessionResult result;
   std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
   TempDrive drive;
-  const bool otherAddonListed = LayOutDrive(drive, random);
+  const DataDriveLayout layout = DataDriveLayoutOf(static_cast<unsigned>(random()));
+  LayOutDataDrive(drive.Root(), layout);
+  drive.ChangeTo("FLUSHKO");
   long keysLeft = 100 + static_cast<long>(random() % 700);
   std::deque<KeyEvent> recent;
   while (keysLeft > 0 && result.failure.empty()) {
@@ -271,7 +199,7 @@ SessionResult RunSession(unsigned long seed, ScreensSeen& seen) {
       escaped = "an exception of no standard class";
     }
     if (!escaped.empty()) result.failure = "the program was left by " + escaped;
-    else result.failure = FileFaults(drive, otherAddonListed);
+    else result.failure = DataDriveFaults(drive.Root(), layout);
     if (!result.failure.empty())
       result.failure += "\n  in program run " + std::to_string(result.programRuns) + "; last keys: " + RecentKeys(recent);
   }
