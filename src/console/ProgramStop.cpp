@@ -12,8 +12,8 @@ unsigned FileHash(const char* name) {
 }
 }  // namespace
 
-RuntimeError::RuntimeError(int code, std::source_location where)
-    : code_(code), segment_(FileHash(where.file_name())), offset_(where.line() & 0xFFFF) {}
+RuntimeError::RuntimeError(int code, const char* file, unsigned line)
+    : code_(code), segment_(FileHash(file)), offset_(line & 0xFFFF) {}
 
 std::string RuntimeError::Message() const {
   char text[64];

@@ -2,13 +2,14 @@
 // (the runtime-error stop) and an end asked for from outside (Ctrl-C, hang-up, SIGTERM).
 // main catches both, restores the terminal, prints the message and exits with the status.
 #pragma once
-#include <source_location>
 #include <string>
 
 // A failed file or screen operation, carrying the DOS error code.
 class RuntimeError {
  public:
-  explicit RuntimeError(int code, std::source_location where = std::source_location::current());
+  // The defaults name the call site; the builtins behind std::source_location, which the
+  // standard library lacks under clang 14 (the fuzz build).
+  explicit RuntimeError(int code, const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
   int Code() const { return code_; }
   // "Runtime error NNN at SSSS:OOOO." (no line end)
   std::string Message() const;

@@ -1,6 +1,7 @@
 // How each exception that reaches main ends the program.
 #include "console/ProgramStop.h"
 
+#include <cstdio>
 #include <functional>
 #include <new>
 #include <regex>
@@ -42,4 +43,12 @@ TEST(ProgramStop, EveryFaultThatReachesMainStopsWithARuntimeErrorLineOrItsOwnEnd
     EXPECT_EQ(stop.exitStatus, c.status);
     EXPECT_TRUE(std::regex_match(stop.farewell, std::regex(c.farewell))) << stop.farewell;
   }
+}
+
+TEST(ProgramStop, TheLocationNamesTheLineThatStops) {
+  const RuntimeError failure(ErrorDiskFull); const int line = __LINE__;
+  char offset[16];
+  std::snprintf(offset, sizeof offset, ":%04X.", line);
+  EXPECT_TRUE(failure.Message().ends_with(offset)) << failure.Message();
+  EXPECT_NE(failure.Message(), RuntimeError(ErrorDiskFull).Message());
 }
