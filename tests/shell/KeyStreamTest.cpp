@@ -1,12 +1,12 @@
 // Random key streams through the whole program, on real data files: only a runtime-error
-// stop or a program end may leave it, and every file stays well formed.
+// stop for a missing directory or file, or a program end, may leave it, and every file
+// stays well formed.
 //   FLUSHCFG_KEYSTREAM_RUNS=n  sessions to run (default below), FLUSHCFG_KEYSTREAM_SEED=s  the first seed.
 #include <array>
 #include <cstdlib>
 #include <deque>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "console/Console.h"
 #include "shell/MainMenu.h"
@@ -190,7 +190,11 @@ SessionResult RunSession(unsigned long seed, ScreensSeen& seen) {
     std::string escaped;
     try {
       RunProgram();
-    } catch (const RuntimeError&) {
+    } catch (const RuntimeError& stop) {
+      // Keys can point the paths at directories that do not exist; no other failure can
+      // happen without injected faults.
+      if (stop.Code() != ErrorPathNotFound && stop.Code() != ErrorFileNotFound)
+        escaped = "runtime error " + std::to_string(stop.Code());
     } catch (const ProgramEnd&) {
     } catch (const OutOfKeys&) {
     } catch (const std::exception& fault) {
