@@ -43,8 +43,9 @@ struct Edit {
     PlaceCursor();
   }
 
-  void DeleteAt(int at) {  // at is 1-based
-    text.erase(static_cast<size_t>(at - 1), 1);
+  // at is 1-based; past the end of the text (where Right may take the position) nothing goes.
+  void DeleteAt(int at) {
+    if (at <= Length()) text.erase(static_cast<size_t>(at - 1), 1);
     Redraw();
   }
 

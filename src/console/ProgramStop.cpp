@@ -12,13 +12,26 @@ unsigned FileHash(const char* name) {
 }
 }  // namespace
 
-RuntimeError::RuntimeError(int code, std::source_location where)
-    : code_(code), segment_(FileHash(where.file_name())), offset_(where.line() & 0xFFFF) {}
+RuntimeError::RuntimeError(int code, const char* file, unsigned line)
+    : code_(code), segment_(FileHash(file)), offset_(line & 0xFFFF) {}
 
 std::string RuntimeError::Message() const {
   char text[64];
   std::snprintf(text, sizeof text, "Runtime error %03d at %04X:%04X.", code_ % 1000, segment_, offset_);
   return text;
+}
+
+ProgramStopReport StopForHandledException() {
+  try {
+    throw;
+  } catch (const RuntimeError& failure) {
+    return {failure.Code(), failure.Message() + "\r\n"};
+  } catch (const ProgramEnd& end) {
+    return {end.exitStatus, end.farewell};
+  } catch (...) {
+    const RuntimeError failure(ErrorRangeCheck);
+    return {failure.Code(), failure.Message() + "\r\n"};
+  }
 }
 
 int DosErrorFromErrno(int error, bool writing) {

@@ -2,13 +2,14 @@
 // (the runtime-error stop) and an end asked for from outside (Ctrl-C, hang-up, SIGTERM).
 // main catches both, restores the terminal, prints the message and exits with the status.
 #pragma once
-#include <source_location>
 #include <string>
 
 // A failed file or screen operation, carrying the DOS error code.
 class RuntimeError {
  public:
-  explicit RuntimeError(int code, std::source_location where = std::source_location::current());
+  // The defaults name the call site; the builtins behind std::source_location, which the
+  // standard library lacks under clang 14 (the fuzz build).
+  explicit RuntimeError(int code, const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
   int Code() const { return code_; }
   // "Runtime error NNN at SSSS:OOOO." (no line end)
   std::string Message() const;
@@ -31,8 +32,18 @@ inline ProgramEnd CtrlBreakEnd() { return ProgramEnd{255, "^C\r\n"}; }
 // DOS error codes used by the file services.
 enum DosError : int {
   ErrorFileNotFound = 2, ErrorPathNotFound = 3, ErrorTooManyFiles = 4, ErrorAccessDenied = 5,
-  ErrorReadPastEnd = 100, ErrorDiskFull = 101, ErrorFileNotOpen = 103, ErrorWriteProtected = 150
+  ErrorReadPastEnd = 100, ErrorDiskFull = 101, ErrorFileNotOpen = 103, ErrorWriteProtected = 150,
+  ErrorRangeCheck = 201
 };
+
+// How the program stops: its exit status and the text printed after the terminal is restored.
+struct ProgramStopReport {
+  int exitStatus;
+  std::string farewell;
+};
+// Called inside a catch (...) in main: the stop for the exception being handled. Any fault
+// other than the two stops above becomes a range-check runtime error (201), never an abort.
+ProgramStopReport StopForHandledException();
 
 // The DOS code for a host errno; `writing` turns "no space" into disk full (101).
 int DosErrorFromErrno(int error, bool writing = false);

@@ -23,12 +23,10 @@ int main(int argc, char** argv) {
     TerminalBackend terminal;
     try {
       status = RunProgram();
-    } catch (const RuntimeError& failure) {
-      status = failure.Code();
-      farewell = failure.Message() + "\r\n";
-    } catch (const ProgramEnd& end) {
-      status = end.exitStatus;
-      farewell = end.farewell;
+    } catch (...) {
+      const ProgramStopReport stop = StopForHandledException();
+      status = stop.exitStatus;
+      farewell = stop.farewell;
     }
     terminal.Restore();
   }

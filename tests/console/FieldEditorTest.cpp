@@ -108,3 +108,53 @@ TEST_F(FieldEditor, RedrawClearsToTheEndOfTheLineWhenNoBlanksAreGiven) {
   EXPECT_EQ(console.RowTrimmed(3), "  : AB");
   EXPECT_EQ(CursorColumn(), 7);
 }
+
+// Right may take the position past the end of the text; Backspace there deletes nothing and
+// steps back one, and from the end on it deletes as usual.
+TEST_F(FieldEditor, BackspacePastTheEndDeletesNothingAndStepsBack) {
+  const auto layoutOf = [](int column, int blanks, int rightLimit, int typingLimit, CharacterSet accepted) {
+    FieldLayout layout;
+    layout.row = 8;
+    layout.firstColumn = column;
+    layout.redrawBlanks = blanks;
+    layout.rightLimit = rightLimit;
+    layout.typingLimit = typingLimit;
+    layout.accepted = accepted;
+    return layout;
+  };
+  const CharacterSet path = CharactersOf("0123456789:\\ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  const CharacterSet digits = CharacterRange('0', '9');
+  const CharacterSet letters = CharactersOf(" ") | CharacterRange('A', 'Z') | CharacterRange('a', 'z');
+  const struct {
+    const char* field;
+    FieldLayout layout;
+    const char* text;
+    int rights, backspaces;
+    const char* typed;
+    const char* result;
+    int cursorColumn;
+  } cases[] = {
+      {"setup path", layoutOf(30, 33, 33, 0, path), "C:\\LORD\\", 2, 1, "", "C:\\LORD\\", 39},
+      {"setup path, typed after", layoutOf(30, 33, 33, 0, path), "C:\\LORD\\", 2, 1, "X", "C:\\LORD\\X", 40},
+      {"setup number at its limit", layoutOf(30, 4, 4, 0, digits), "5", 2, 1, "", "5", 32},
+      {"first-time path, no limit", layoutOf(5, 0, 0, 0, path), "C:\\LORD\\", 3, 4, "", "C:\\LORD", 12},
+      {"first-time path, far out", layoutOf(5, 0, 0, 0, path), "AB", 90, 95, "", "", 5},
+      {"monster name", layoutOf(15, 30, 30, 30, letters), "Red Dragon", 2, 1, "s", "Red Dragons", 27},
+      {"monster number", layoutOf(15, 7, 7, 0, digits), "42", 2, 3, "", "4", 16},
+      {"death message", layoutOf(4, 0, 67, 0, letters), "dies", 2, 1, "", "dies", 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    ClearScreen();
+    console.PressExtended(ScanEnd);
+    for (int i = 0; i < c.rights; ++i) console.PressExtended(ScanRight);
+    for (int i = 0; i < c.backspaces; ++i) console.Press(KeyBackspace);
+    console.Type(c.typed);
+    console.Press(KeyEnter);
+    EXPECT_EQ(EditField(c.layout, c.text).text, c.result);
+    EXPECT_EQ(CursorColumn(), c.cursorColumn);
+    std::string shown = console.Row(8).substr(static_cast<size_t>(c.layout.firstColumn - 1));
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    EXPECT_EQ(shown, c.result);
+  }
+}
