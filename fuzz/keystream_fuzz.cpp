@@ -13,7 +13,8 @@
 #include "console/HeadlessConsole.h"
 #include "console/ProgramStop.h"
 #include "console/ScreenSave.h"
-#include "shell/MainMenu.h"
+#include "shell/MenuPicture.h"
+#include "shell/Startup.h"
 #include "support/DataDrive.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/Console.h"
-#include "shell/MainMenu.h"
+#include "shell/Startup.h"
 #include "support/DataDrive.h"
 #include "support/Fixtures.h"
 
