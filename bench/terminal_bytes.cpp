@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console/Console.h"
+#include "console/Cursor.h"
 #include "console/HeadlessConsole.h"
-#include "console/ScreenSave.h"
 #include "console/terminal/Renderer.h"
 #include "shell/MenuPicture.h"
 #include "support/Fixtures.h"

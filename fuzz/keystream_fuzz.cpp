@@ -11,8 +11,8 @@
 
 #include "config/Settings.h"
 #include "console/HeadlessConsole.h"
-#include "console/ProgramStop.h"
 #include "console/ScreenSave.h"
+#include "dos/ProgramStop.h"
 #include "shell/MenuPicture.h"
 #include "shell/Startup.h"
 #include "support/DataDrive.h"

@@ -9,12 +9,12 @@
 #include "cli/RecordFormats.h"
 #include "config/PathRules.h"
 #include "config/Settings.h"
-#include "console/DosNames.h"
-#include "console/NumberText.h"
-#include "console/RecordFile.h"
-#include "console/TextFile.h"
+#include "dos/DosNames.h"
+#include "dos/NumberText.h"
+#include "dos/RecordFile.h"
+#include "dos/TextFile.h"
 #include "hostgame/AddonList.h"
-#include "hostgame/Install.h"
+#include "hostgame/StartBatch.h"
 
 namespace {
 

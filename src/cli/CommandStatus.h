@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/ProgramStop.h"
+#include "dos/ProgramStop.h"
 
 // Beside these, a failed file operation exits with its DOS code (2 not found, ...).
 enum ExitStatus : int { ExitSuccess = 0, ExitRefused = 1, ExitUsage = 64 };

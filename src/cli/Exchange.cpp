@@ -9,8 +9,8 @@
 #include "cli/CommandStatus.h"
 #include "cli/ImportReader.h"
 #include "config/Settings.h"
-#include "console/RecordFile.h"
-#include "console/SafeReplace.h"
+#include "dos/RecordFile.h"
+#include "dos/SafeReplace.h"
 
 namespace {
 

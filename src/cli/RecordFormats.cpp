@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "config/Settings.h"
-#include "console/RecordFields.h"
 #include "console/terminal/CodePage437.h"
+#include "dos/RecordFields.h"
 #include "monsters/MonsterFile.h"
 #include "players/PlayerFile.h"
 

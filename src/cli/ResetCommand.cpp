@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cli/CommandStatus.h"
-#include "console/SafeReplace.h"
+#include "dos/SafeReplace.h"
 #include "monsters/DefaultMonsters.h"
 #include "monsters/MonsterFile.h"
 

@@ -1,13 +1,16 @@
-// The first-time dialogue: creates FLUSHKO.CFG when setup finds none.
+#include "config/FirstTimeSetup.h"
+
 #include <string>
 
+#include "config/FirstTimeSetup.h"
 #include "config/PathRules.h"
 #include "config/Settings.h"
 #include "console/ColorWriter.h"
 #include "console/Console.h"
-#include "console/DosNames.h"
+#include "console/Cursor.h"
 #include "console/Prompts.h"
-#include "console/ScreenSave.h"
+#include "dos/DosNames.h"
+#include "dos/UpperCase.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "console/ColorWriter.h"
 #include "console/Console.h"
 #include "console/Prompts.h"
+#include "dos/UpperCase.h"
 
 namespace {
 constexpr size_t LongestPiece = 8;  // DOS 8.3: a directory name has at most 8 characters

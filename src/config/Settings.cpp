@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "console/DosNames.h"
-#include "console/NumberText.h"
-#include "console/TextFile.h"
+#include "dos/DosNames.h"
+#include "dos/NumberText.h"
+#include "dos/TextFile.h"
 
 SettingsRecord Settings;
 

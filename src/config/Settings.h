@@ -1,6 +1,6 @@
 // The configuration: FLUSHKO.CFG and the five settings held for the whole run.
 // Settings.cpp: the file's reading and writing; PathRules.cpp: what a stored path may hold;
-// FirstTimeSetup.cpp: the dialogue that creates the file; SetupEditor.cpp: the setup screen.
+// FirstTimeSetup.h: the dialogue that creates the file; SetupEditor.cpp: the setup screen.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -28,15 +28,9 @@ void LoadSettings();
 void WriteSettingsFile(bool endLastLine);
 // Lines 1 to 4 with CR LF, line 5 without a line end.
 void SaveSettings();
-// The first-time dialogue; ends by writing FLUSHKO.CFG (all five lines with CR LF).
-void CreateSettings();
 
 // A typed number as a setting: converted in 32 bits, then held to -32768..limit, so that
 // no value wraps around through its low 16 bits.
 int16_t SettingFromText(std::string_view text, int16_t limit);
 // A number line of the file: the same, with no limit but that of 16 bits.
 int16_t StoredSettingFromText(std::string_view text);
-
-// The path editor of the first-time dialogue, from column 5 of the current row, where the
-// default already shows. Esc is ignored there; Enter returns the text, an empty one too.
-std::string EditPathLine(const std::string& defaultText);

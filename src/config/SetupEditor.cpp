@@ -2,14 +2,17 @@
 
 #include <string>
 
+#include "config/FirstTimeSetup.h"
 #include "config/PathRules.h"
 #include "config/Settings.h"
 #include "console/ColorWriter.h"
 #include "console/Console.h"
-#include "console/DosNames.h"
+#include "console/Cursor.h"
 #include "console/FieldEditor.h"
 #include "console/Prompts.h"
 #include "console/ScreenSave.h"
+#include "dos/DosNames.h"
+#include "dos/UpperCase.h"
 #include "shell/MenuPicture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/ProgramStop.h"
+#include "dos/ProgramStop.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "console/FieldEditor.h"
 
 #include "console/Console.h"
-#include "console/Prompts.h"
+#include "dos/UpperCase.h"
 
 CharacterSet CharactersOf(std::string_view characters) {
   CharacterSet set;

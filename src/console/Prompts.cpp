@@ -2,6 +2,7 @@
 
 #include "console/ColorWriter.h"
 #include "console/Console.h"
+#include "dos/UpperCase.h"
 
 void MorePrompt() {
   WriteColor("`2<MORE>");
@@ -43,14 +44,4 @@ char AskYesNo(char defaultAnswer) {
     if (key == KeyEnter) return defaultAnswer;
     if (answer == 'Y' || answer == 'N') return answer;
   }
-}
-
-char UpperCaseChar(char character) {
-  return (character >= 'a' && character <= 'z') ? static_cast<char>(character - 'a' + 'A') : character;
-}
-
-std::string UpperCase(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = UpperCaseChar(c);
-  return result;
 }

@@ -11,5 +11,3 @@ std::string ReadLineInput(int maxLength);
 // Y, N or Enter (the default). Only the Y and N keys themselves answer: the scan code of a
 // key without a character is skipped, never taken as a letter.
 char AskYesNo(char defaultAnswer);
-std::string UpperCase(std::string_view text);
-char UpperCaseChar(char character);

@@ -1,7 +1,7 @@
 #include "hostgame/AddonList.h"
 
 #include "config/Settings.h"
-#include "console/TextFile.h"
+#include "dos/TextFile.h"
 
 namespace {
 

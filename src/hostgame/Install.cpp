@@ -4,6 +4,7 @@
 #include "console/Console.h"
 #include "console/Prompts.h"
 #include "console/ScreenSave.h"
+#include "hostgame/InstallFiles.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
-// What install and uninstall do to 3RDPARTY.DAT and FLUSHKO.BAT, for any front end.
+#include "hostgame/InstallFiles.h"
+
 #include "config/PathRules.h"
 #include "config/Settings.h"
-#include "console/DosNames.h"
+#include "dos/DosNames.h"
 #include "hostgame/AddonList.h"
-#include "hostgame/Install.h"
+#include "hostgame/StartBatch.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-// FLUSHKO.BAT, run by LORD from its own directory: change to the add-on, run it, come back.
+#include "hostgame/StartBatch.h"
+
 #include "config/Settings.h"
-#include "console/TextFile.h"
-#include "hostgame/Install.h"
+#include "dos/TextFile.h"
 
 DriveSplit SplitDrive(std::string_view path) {
   DriveSplit split;

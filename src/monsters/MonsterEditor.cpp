@@ -6,12 +6,14 @@
 
 #include "console/ColorWriter.h"
 #include "console/Console.h"
-#include "console/DosNames.h"
+#include "console/Cursor.h"
 #include "console/FieldEditor.h"
-#include "console/NumberText.h"
 #include "console/Prompts.h"
-#include "console/RecordFile.h"
 #include "console/ScreenSave.h"
+#include "dos/DosNames.h"
+#include "dos/NumberText.h"
+#include "dos/RecordFile.h"
+#include "dos/UpperCase.h"
 #include "monsters/MonsterFile.h"
 #include "shell/MenuPicture.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/RecordFields.h"
+#include "dos/RecordFields.h"
 
 MonsterRecord DecodeMonsterRecord(const uint8_t* bytes) {
   MonsterRecord monster;

@@ -5,10 +5,10 @@
 
 #include "console/ColorWriter.h"
 #include "console/Console.h"
-#include "console/FileHolders.h"
 #include "console/Prompts.h"
-#include "console/SafeReplace.h"
 #include "console/ScreenSave.h"
+#include "dos/FileHolders.h"
+#include "dos/SafeReplace.h"
 #include "monsters/DefaultMonsters.h"
 #include "monsters/MonsterFile.h"
 

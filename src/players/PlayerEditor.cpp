@@ -7,11 +7,13 @@
 
 #include "console/ColorWriter.h"
 #include "console/Console.h"
-#include "console/DosNames.h"
-#include "console/FileHolders.h"
-#include "console/NumberText.h"
+#include "console/Cursor.h"
 #include "console/Prompts.h"
 #include "console/ScreenSave.h"
+#include "dos/DosNames.h"
+#include "dos/FileHolders.h"
+#include "dos/NumberText.h"
+#include "dos/UpperCase.h"
 #include "players/PlayerFile.h"
 
 namespace {

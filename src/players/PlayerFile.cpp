@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/DosNames.h"
-#include "console/Prompts.h"
-#include "console/RecordFields.h"
-#include "console/SafeReplace.h"
+#include "dos/DosNames.h"
+#include "dos/RecordFields.h"
+#include "dos/SafeReplace.h"
+#include "dos/UpperCase.h"
 
 namespace {
 

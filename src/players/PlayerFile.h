@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/RecordFile.h"
+#include "dos/RecordFile.h"
 
 constexpr int PlayerRecordSize = 90;
 constexpr int PlayerNameCapacity = 50;

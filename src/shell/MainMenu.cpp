@@ -6,7 +6,7 @@
 #include "config/Settings.h"
 #include "config/SetupEditor.h"
 #include "console/Console.h"
-#include "console/ScreenSave.h"
+#include "console/Cursor.h"
 #include "hostgame/Install.h"
 #include "monsters/MonsterEditor.h"
 #include "monsters/ResetMonsters.h"

@@ -2,7 +2,7 @@
 
 #include "console/ColorWriter.h"
 #include "console/Console.h"
-#include "console/Prompts.h"
+#include "dos/UpperCase.h"
 
 int MarkerRow = 9;
 

@@ -1,7 +1,7 @@
 #include "shell/Startup.h"
 
 #include "console/Console.h"
-#include "console/ScreenSave.h"
+#include "console/Cursor.h"
 #include "shell/MainMenu.h"
 
 int RunProgram() {

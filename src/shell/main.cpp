@@ -4,9 +4,9 @@
 #include <string>
 
 #include "cli/CommandLine.h"
-#include "console/DosNames.h"
-#include "console/ProgramStop.h"
 #include "console/terminal/TerminalBackend.h"
+#include "dos/DosNames.h"
+#include "dos/ProgramStop.h"
 #include "shell/Startup.h"
 
 int main(int argc, char** argv) {

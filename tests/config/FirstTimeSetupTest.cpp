@@ -1,9 +1,10 @@
 // The first-time dialogue that creates FLUSHKO.CFG, and its path editor.
 #include <string>
 
+#include "KeyScript.h"
+#include "config/FirstTimeSetup.h"
 #include "config/Settings.h"
 #include "console/Console.h"
-#include "KeyScript.h"
 #include "support/Fixtures.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <array>
 #include <string>
 
+#include "KeyScript.h"
 #include "config/Settings.h"
 #include "console/Console.h"
 #include "shell/MenuPicture.h"
-#include "KeyScript.h"
 #include "support/Fixtures.h"
 
 namespace {

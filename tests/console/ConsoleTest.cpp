@@ -1,7 +1,7 @@
 // The console operations' DOS semantics on the cell screen.
 #include "console/Console.h"
 
-#include "console/ProgramStop.h"
+#include "dos/ProgramStop.h"
 #include "support/Fixtures.h"
 
 using ConsoleOperations = ConsoleTest;

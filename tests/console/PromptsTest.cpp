@@ -3,6 +3,7 @@
 
 #include "console/ColorWriter.h"
 #include "console/Console.h"
+#include "dos/UpperCase.h"
 #include "support/Fixtures.h"
 
 using Prompts = ConsoleTest;

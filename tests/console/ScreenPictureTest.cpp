@@ -3,7 +3,7 @@
 
 #include "console/ColorWriter.h"
 #include "console/Console.h"
-#include "console/ScreenSave.h"
+#include "console/Cursor.h"
 #include "support/Fixtures.h"
 
 namespace {

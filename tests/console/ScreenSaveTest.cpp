@@ -1,4 +1,5 @@
 // Save/restore of the whole screen and the cursor shape routines.
+#include "console/Cursor.h"
 #include "console/ScreenSave.h"
 
 #include "console/ColorWriter.h"

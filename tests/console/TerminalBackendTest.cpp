@@ -15,7 +15,7 @@
 #include <string>
 
 #include "console/Console.h"
-#include "console/ProgramStop.h"
+#include "dos/ProgramStop.h"
 #include "support/Fixtures.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "console/ScreenSave.h"
+#include "console/Cursor.h"
 #include "console/terminal/CodePage437.h"
 #include "console/terminal/Renderer.h"
 #include "shell/MenuPicture.h"

@@ -6,6 +6,7 @@
 #include "console/Console.h"
 #include "console/ScreenSave.h"
 #include "hostgame/Install.h"
+#include "hostgame/InstallFiles.h"
 #include "shell/MenuPicture.h"
 #include "support/Fixtures.h"
 

@@ -1,6 +1,6 @@
 // FLUSHKO.BAT and the drive split of its paths.
 #include "config/Settings.h"
-#include "hostgame/Install.h"
+#include "hostgame/StartBatch.h"
 #include "support/Fixtures.h"
 
 struct SplitCase {

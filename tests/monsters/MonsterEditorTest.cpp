@@ -6,7 +6,7 @@
 #include <map>
 
 #include "console/Console.h"
-#include "console/ScreenSave.h"
+#include "console/Cursor.h"
 #include "monsters/DefaultMonsters.h"
 #include "monsters/MonsterEditor.h"
 #include "monsters/MonsterTestData.h"

@@ -9,8 +9,8 @@
 
 #include "console/ColorWriter.h"
 #include "console/Console.h"
-#include "console/RecordFile.h"
-#include "console/ScreenSave.h"
+#include "console/Cursor.h"
+#include "dos/RecordFile.h"
 #include "monsters/MonsterEditor.h"
 #include "monsters/MonsterTestData.h"
 #include "monsters/ResetMonsters.h"

@@ -8,10 +8,10 @@
 #include <filesystem>
 
 #include "console/Console.h"
-#include "console/ProgramStop.h"
+#include "dos/ProgramStop.h"
 #include "monsters/DefaultMonsters.h"
-#include "monsters/ResetMonsters.h"
 #include "monsters/MonsterTestData.h"
+#include "monsters/ResetMonsters.h"
 #include "shell/MenuPicture.h"
 #include "support/Fixtures.h"
 

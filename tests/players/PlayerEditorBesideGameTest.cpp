@@ -11,7 +11,7 @@
 
 #include "console/ColorWriter.h"
 #include "console/Console.h"
-#include "console/ScreenSave.h"
+#include "console/Cursor.h"
 #include "players/PlayerEditor.h"
 #include "players/PlayerTestData.h"
 #include "shell/MenuPicture.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "console/ScreenSave.h"
+#include "console/Cursor.h"
 #include "players/PlayerEditor.h"
 #include "players/PlayerTestData.h"
 #include "shell/MenuPicture.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "console/ProgramStop.h"
+#include "dos/ProgramStop.h"
 #include "players/PlayerFile.h"
 #include "players/PlayerTestData.h"
 #include "support/Fixtures.h"

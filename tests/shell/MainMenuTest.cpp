@@ -2,9 +2,9 @@
 #include "shell/MainMenu.h"
 #include "shell/MenuPicture.h"
 
-#include "console/Console.h"
 #include "config/Settings.h"
-#include "console/ProgramStop.h"
+#include "console/Console.h"
+#include "dos/ProgramStop.h"
 #include "support/Fixtures.h"
 #include "support/KeyScript.h"
 #include "support/Picture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/HeadlessConsole.h"
-#include "console/ProgramStop.h"
+#include "dos/ProgramStop.h"
 
 // A fresh host directory mapped as drive C: through FLUSHKO_DRIVES and made the current
 // directory, so the program's bare names (FLUSHKO.CFG, BENEMY.DAT) land inside it.

@@ -15,7 +15,7 @@
 #include <strings.h>
 
 #include "console/Console.h"
-#include "console/ProgramStop.h"
+#include "dos/ProgramStop.h"
 
 namespace {
 

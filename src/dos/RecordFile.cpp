@@ -1,4 +1,4 @@
-#include "console/RecordFile.h"
+#include "dos/RecordFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <thread>
 #include <utility>
 
-#include "console/DosNames.h"
-#include "console/ProgramStop.h"
+#include "dos/DosNames.h"
+#include "dos/ProgramStop.h"
 
 namespace {
 constexpr size_t ReadAheadBytes = 256 * 1024;

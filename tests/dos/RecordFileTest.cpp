@@ -1,9 +1,9 @@
 // Files of fixed-size records.
-#include "console/RecordFile.h"
+#include "dos/RecordFile.h"
 
 #include <sys/stat.h>
 
-#include "console/ProgramStop.h"
+#include "dos/ProgramStop.h"
 #include <unistd.h>
 
 #include <chrono>

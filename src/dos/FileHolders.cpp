@@ -1,4 +1,4 @@
-#include "console/FileHolders.h"
+#include "dos/FileHolders.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "console/DosNames.h"
-#include "console/ProgramStop.h"
+#include "dos/DosNames.h"
+#include "dos/ProgramStop.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Whole-file rewrites leave the old file or the new one, never a partial one.
-#include "console/SafeReplace.h"
+#include "dos/SafeReplace.h"
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "console/ProgramStop.h"
+#include "dos/ProgramStop.h"
 #include "support/Fixtures.h"
 
 class SafeReplace : public ::testing::Test {

@@ -1,5 +1,5 @@
 // How each exception that reaches main ends the program.
-#include "console/ProgramStop.h"
+#include "dos/ProgramStop.h"
 
 #include <cstdio>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "console/SafeReplace.h"
+#include "dos/SafeReplace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <string>
 
-#include "console/DosNames.h"
-#include "console/ProgramStop.h"
+#include "dos/DosNames.h"
+#include "dos/ProgramStop.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "console/NumberText.h"
+#include "dos/NumberText.h"
 
 #include <cstdint>
 #include <limits>

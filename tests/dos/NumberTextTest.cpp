@@ -1,5 +1,5 @@
 // The number text conversion every caller shares.
-#include "console/NumberText.h"
+#include "dos/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/ProgramStop.h"
+#include "dos/ProgramStop.h"
 
 #include <cerrno>
 #include <cstdio>

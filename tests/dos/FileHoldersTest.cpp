@@ -1,5 +1,5 @@
 // Other processes holding a file open, found through /proc by device and inode.
-#include "console/FileHolders.h"
+#include "dos/FileHolders.h"
 
 #include <fcntl.h>
 #include <unistd.h>

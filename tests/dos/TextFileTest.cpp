@@ -1,7 +1,7 @@
 // Text files as DOS writes and reads them.
-#include "console/TextFile.h"
+#include "dos/TextFile.h"
 
-#include "console/ProgramStop.h"
+#include "dos/ProgramStop.h"
 #include "support/Fixtures.h"
 
 class TextFiles : public ::testing::Test {

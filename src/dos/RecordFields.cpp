@@ -1,4 +1,4 @@
-#include "console/RecordFields.h"
+#include "dos/RecordFields.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "console/DosNames.h"
+#include "dos/DosNames.h"
 
 #include <dirent.h>
 #include <fnmatch.h>
@@ -16,7 +16,8 @@
 #include <optional>
 #include <vector>
 
-#include "console/ProgramStop.h"
+#include "dos/ProgramStop.h"
+#include "dos/UpperCase.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ std::string WithoutTrailingSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
 }
-
-char UpperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -49,7 +48,7 @@ std::string EntryFault(std::string_view entry, const std::vector<Mount>& mounts)
   if (entry.size() < 3 || !IsDriveLetter(entry[0]) || entry[1] != '=' || entry[2] != '/')
     return "is not a drive letter, \"=\" and an absolute directory (as C=/srv/bbs)";
   for (const Mount& mount : mounts)
-    if (mount.drive == UpperLetter(entry[0])) return std::string("names drive ") + mount.drive + ": a second time";
+    if (mount.drive == UpperCaseChar(entry[0])) return std::string("names drive ") + mount.drive + ": a second time";
   return {};
 }
 
@@ -64,7 +63,7 @@ DriveTableText ReadDriveTable() {
     if (entry.empty()) continue;  // ";;" or a trailing ";" names no drive and does no harm
     std::string fault = EntryFault(entry, table.mounts);
     if (fault.empty()) {
-      table.mounts.push_back(Mount{UpperLetter(entry[0]), WithoutTrailingSlash(std::string(entry.substr(2)))});
+      table.mounts.push_back(Mount{UpperCaseChar(entry[0]), WithoutTrailingSlash(std::string(entry.substr(2)))});
     } else if (table.badEntry.empty()) {
       table.badEntry = entry;
       table.fault = fault;
@@ -197,7 +196,7 @@ Resolved Resolve(std::string_view dosName) {
   char drive = here.drive;
   std::string_view rest = name;
   if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
-    drive = UpperLetter(name[0]);
+    drive = UpperCaseChar(name[0]);
     rest = std::string_view(name).substr(2);
   }
   Resolved resolved{DriveRoot(drive), {}};
@@ -230,7 +229,7 @@ bool HasWildcard(const std::string& piece) { return piece.find_first_of("*?") !=
 
 std::string DriveRoot(char driveLetter) {
   for (const Mount& mount : DriveTable())
-    if (mount.drive == UpperLetter(driveLetter)) return mount.root;
+    if (mount.drive == UpperCaseChar(driveLetter)) return mount.root;
   return {};
 }
 
@@ -290,7 +289,7 @@ void RenameFile(std::string_view fromName, std::string_view toName) {
 std::string CurrentDirectory() {
   Location here = CurrentLocation();
   std::string name{here.drive, ':', '\\'};
-  for (char c : here.relative) name.push_back(c == '/' ? '\\' : UpperLetter(c));
+  for (char c : here.relative) name.push_back(c == '/' ? '\\' : UpperCaseChar(c));
   return name;
 }
 

@@ -1,9 +1,9 @@
 // DOS names on the host file system.
-#include "console/DosNames.h"
+#include "dos/DosNames.h"
 
 #include <cstdlib>
 
-#include "console/ProgramStop.h"
+#include "dos/ProgramStop.h"
 #include "support/Fixtures.h"
 
 class DosNames : public ::testing::Test {

@@ -1,13 +1,13 @@
-#include "console/TextFile.h"
+#include "dos/TextFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "console/DosNames.h"
-#include "console/ProgramStop.h"
-#include "console/SafeReplace.h"
+#include "dos/DosNames.h"
+#include "dos/ProgramStop.h"
+#include "dos/SafeReplace.h"
 
 namespace {
 
