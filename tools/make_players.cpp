@@ -22,7 +22,7 @@ PlayerRecord Numbered(int i) {
   p.TimesRelieved = static_cast<int16_t>(i % 13);
   p.FightsLeft = static_cast<uint8_t>(i % 100);
   p.Alive = i % 9 != 0;
-  p.OrderedDrink = i % 2;
+  p.OrderedDrink = static_cast<uint8_t>(i % 2);
   p.Laid = i % 3 == 0;
   return p;
 }

@@ -19,5 +19,8 @@ struct Screen {
 
   uint8_t CharAt(int column, int row) const { return cells[Offset(column, row)]; }
   uint8_t AttributeAt(int column, int row) const { return cells[Offset(column, row) + 1]; }
-  static int Offset(int column, int row) { return ((row - 1) * ScreenColumns + (column - 1)) * 2; }
+  // Byte offset of a cell: callers keep column and row on the screen.
+  static size_t Offset(int column, int row) {
+    return static_cast<size_t>(((row - 1) * ScreenColumns + (column - 1)) * 2);
+  }
 };

@@ -32,7 +32,7 @@ NumberText ConvertNumberText(std::string_view text) {
   for (; i < text.size(); ++i) {
     int digit = DigitValue(text[i], base);
     if (digit < 0) return result;  // anything after the digits makes the whole text no number
-    magnitude = magnitude * base + digit;
+    magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
     if (magnitude > limit) {
       tooLarge = true;
       magnitude = limit + 1;

@@ -123,7 +123,7 @@ void KeyDecoder::FinishSequence() {
   sequence.swap(partial_);
   char final = sequence.back();
   if (sequence.size() == 4 && sequence[2] == '[') {
-    if (final >= 'A' && final <= 'E') PushScan(LinuxFunctionKeys[final - 'A']);
+    if (final >= 'A' && final <= 'E') PushScan(LinuxFunctionKeys[static_cast<size_t>(final - 'A')]);
     return;
   }
   std::string parameters = sequence.substr(2, sequence.size() - 3);

@@ -52,7 +52,7 @@ Renderer::Look Renderer::LookOf(const Screen& screen, int column, int row) {
 }
 
 Renderer::Look& Renderer::Shown(int column, int terminalRow) {
-  return shown_[(terminalRow - 1) * ScreenColumns + (column - 1)];
+  return shown_[static_cast<size_t>((terminalRow - 1) * ScreenColumns + (column - 1))];
 }
 
 std::string Renderer::Frame(const Screen& screen) {
@@ -133,7 +133,7 @@ void Renderer::MoveTo(std::string& out, const Screen& screen, int terminalRow, i
   if (cursorRow_ != 0) {
     std::string vertical;
     int down = terminalRow - cursorRow_;
-    if (down > 0 && down <= 3) vertical.assign(down, '\n');  // raw output: a line feed keeps the column
+    if (down > 0 && down <= 3) vertical.assign(static_cast<size_t>(down), '\n');  // raw output: a line feed keeps the column
     else if (down > 0) vertical = Csi(down, 'B');
     else if (down < 0) vertical = Csi(-down, 'A');
 
@@ -163,7 +163,8 @@ std::string Renderer::Resend(const Screen& screen, int terminalRow, int from, in
   std::string out;
   for (int column = from; column < to; ++column) {
     Look look = LookOf(screen, column, ScreenRowOf(terminalRow));
-    if (!(look == shown_[(terminalRow - 1) * ScreenColumns + (column - 1)]) || !PenFits(look)) return {};
+    if (!(look == shown_[static_cast<size_t>((terminalRow - 1) * ScreenColumns + (column - 1))]) || !PenFits(look))
+      return {};
     AppendCp437Glyph(out, look.character, options_.utf8);
   }
   return out;
