@@ -4,11 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "console/BottomMessage.h"
 #include "console/ColorWriter.h"
 #include "console/Console.h"
 #include "console/FieldEditor.h"
-#include "console/Prompts.h"
-#include "console/ScreenSave.h"
 #include "dos/DosNames.h"
 #include "dos/NumberText.h"
 #include "dos/RecordFile.h"
@@ -271,13 +270,9 @@ void RunMonsterCommand(MonsterEditorState& state, char command) {
 // ---- Start and end -------------------------------------------------------------------
 
 void ShowNoMonsterFile() {
-  SaveScreen();
-  MoveCursor(1, 19);
-  WriteColorLine("  `0No monsters found!  `2Please use the `0Reset Monster Data Files `2option");
-  WriteColorLine("  `2to restore the file.");
-  WriteLineEnd();
-  MorePrompt();
-  RestoreScreen();
+  ShowBottomMessage(RaisedBottomMessageRow,
+                    {"  `0No monsters found!  `2Please use the `0Reset Monster Data Files `2option",
+                     "  `2to restore the file."});
 }
 
 }  // namespace
