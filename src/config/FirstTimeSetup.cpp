@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "config/FirstTimeSetup.h"
 #include "config/PathRules.h"
 #include "config/Settings.h"
 #include "console/ColorWriter.h"
 #include "console/Console.h"
 #include "console/Cursor.h"
+#include "console/FieldEditor.h"
 #include "console/Prompts.h"
 #include "dos/DosNames.h"
 #include "dos/UpperCase.h"
@@ -73,12 +73,12 @@ int16_t AskNumber(const NumberQuestion& question) {
 }  // namespace
 
 std::string EditPathLine(const std::string& defaultText) {
-  FieldLayout layout;
-  layout.row = CursorRow();
-  layout.firstColumn = PathFieldColumn;
-  layout.accepted = PathKeys();
-  layout.upperCaseKeys = true;
-  layout.escCancels = false;
+  // The caller has written the default after the prompt; the cursor is shown for the whole dialogue.
+  const FieldLayout layout{.row = CursorRow(),
+                           .firstColumn = PathFieldColumn,
+                           .accepted = PathKeys(),
+                           .upperCaseKeys = true,
+                           .escCancels = false};
   return EditField(layout, defaultText).text;
 }
 

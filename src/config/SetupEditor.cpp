@@ -7,7 +7,6 @@
 #include "config/Settings.h"
 #include "console/ColorWriter.h"
 #include "console/Console.h"
-#include "console/Cursor.h"
 #include "console/FieldEditor.h"
 #include "console/Prompts.h"
 #include "console/ScreenSave.h"
@@ -44,44 +43,26 @@ static_assert(SetupMenu.rowLetters.size() == std::size(SetupItems));
 
 int RowOf(int item) { return FirstItemRow + item - 1; }
 
+// A field opens in blue over its width with the current value in white and the cursor shown.
+// Letters show as typed; a path is upper-cased only when the field is closed (StorePath).
 FieldLayout LayoutOf(const SetupItem& item, int row) {
-  const bool isPath = item.path != nullptr;
-  FieldLayout layout;
-  layout.row = row;
-  layout.firstColumn = FieldColumn;
-  layout.redrawBlanks = isPath ? PathFieldWidth : NumberFieldWidth;
-  layout.redrawBackground = Blue;
-  layout.rightLimit = layout.redrawBlanks;
-  // Letters show as typed; a path is upper-cased only when the field is closed (StorePath).
-  layout.accepted = isPath ? PathKeys() : CharacterRange('0', '9');
-  return layout;
-}
-
-// The field in blue with the current value in white, the cursor at its start.
-void OpenField(const SetupItem& item, int row) {
-  MoveCursor(FieldColumn, row);
-  SetBackground(Blue);
-  ShowCursor();
-  WriteText(std::string(LayoutOf(item, row).redrawBlanks, ' '));
-  MoveCursor(FieldColumn, row);
-  if (item.path) {
-    WriteColor("`%" + Settings.*item.path);
-  } else {
-    SetTextColor(White);
-    WriteNumber(Settings.*item.number);
-  }
-  MoveCursor(FieldColumn, row);
+  const int width = item.path ? PathFieldWidth : NumberFieldWidth;
+  return FieldLayout{.row = row,
+                     .firstColumn = FieldColumn,
+                     .openBlanks = width,
+                     .redrawBlanks = width,
+                     .background = Blue,
+                     .showsCursor = true,
+                     .rightLimit = width,
+                     .accepted = item.path ? PathKeys() : CharacterRange('0', '9')};
 }
 
 // The field's key loop until it gives a text. Enter on an empty text opens the field again
 // with the current value; Esc restores the screen saved before it opened and gives "".
 std::string RunField(const SetupItem& item, int row) {
   for (;;) {
-    OpenField(item, row);
     const std::string current = item.path ? Settings.*item.path : std::to_string(Settings.*item.number);
     const FieldResult result = EditField(LayoutOf(item, row), current);
-    SetBackground(Black);
-    HideCursor();
     if (result.cancelled) {
       RestoreScreen();
       return {};

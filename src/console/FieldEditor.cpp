@@ -1,6 +1,7 @@
 #include "console/FieldEditor.h"
 
 #include "console/Console.h"
+#include "console/Cursor.h"
 #include "dos/UpperCase.h"
 
 CharacterSet CharactersOf(std::string_view characters) {
@@ -28,15 +29,34 @@ struct Edit {
   int Length() const { return static_cast<int>(text.size()); }
   void PlaceCursor() const { MoveCursor(position + layout.firstColumn - 1, layout.row); }
 
-  void Redraw() const {
+  void WriteBlanks(int count) const {
     MoveCursor(layout.firstColumn, layout.row);
+    WriteText(std::string(static_cast<size_t>(count), ' '));
+    MoveCursor(layout.firstColumn, layout.row);
+  }
+
+  // A field opens as every redraw shows it: the text raw, its colour codes not interpreted.
+  void Open() const {
+    if (layout.background >= 0) SetBackground(layout.background);
+    if (layout.showsCursor) ShowCursor();
+    if (layout.openBlanks > 0) {
+      WriteBlanks(layout.openBlanks);
+      SetTextColor(White);
+      WriteText(text);
+    }
+    PlaceCursor();
+  }
+
+  void Close() const {
+    if (layout.background >= 0) SetBackground(Black);
+    if (layout.showsCursor) HideCursor();
+  }
+
+  void Redraw() const {
     if (layout.redrawBlanks > 0) {
-      const uint8_t attribute = CurrentScreen().attribute;
-      if (layout.redrawBackground >= 0) SetBackground(layout.redrawBackground);
-      WriteText(std::string(layout.redrawBlanks, ' '));
-      if (layout.redrawBackground >= 0) SetBackground(attribute >> 4);
-      MoveCursor(layout.firstColumn, layout.row);
+      WriteBlanks(layout.redrawBlanks);
     } else {
+      MoveCursor(layout.firstColumn, layout.row);
       ClearToEndOfLine();
     }
     WriteText(text);
@@ -87,11 +107,8 @@ struct Edit {
   }
 };
 
-}  // namespace
-
-FieldResult EditField(const FieldLayout& layout, std::string text) {
-  Edit edit{layout, std::move(text)};
-  edit.PlaceCursor();
+FieldResult ReadFieldKeys(Edit& edit) {
+  const FieldLayout& layout = edit.layout;
   for (;;) {
     uint8_t key = GetKey();
     if (layout.upperCaseKeys) key = static_cast<uint8_t>(UpperCaseChar(static_cast<char>(key)));
@@ -109,4 +126,14 @@ FieldResult EditField(const FieldLayout& layout, std::string text) {
       edit.Insert(static_cast<char>(key));
     }
   }
+}
+
+}  // namespace
+
+FieldResult EditField(const FieldLayout& layout, std::string text) {
+  Edit edit{layout, std::move(text)};
+  edit.Open();
+  FieldResult result = ReadFieldKeys(edit);
+  edit.Close();
+  return result;
 }

@@ -3,7 +3,7 @@
 //
 // The first accepted character typed replaces the whole text; a movement key, Backspace
 // or Del pressed first switches to editing the text in place. Enter accepts; Esc cancels
-// where the layout allows it. The caller opens the field on the screen and closes it.
+// where the layout allows it. The field opens and closes on the screen as its layout says.
 #pragma once
 #include <bitset>
 #include <cstddef>
@@ -17,12 +17,14 @@ CharacterSet CharacterRange(unsigned first, unsigned last);
 struct FieldLayout {
   int row = 1;                 // the field's screen row
   int firstColumn = 1;         // the column of position 1
+  int openBlanks = 0;          // blanks painted when the field opens, the text then in white; 0: already shown
   int redrawBlanks = 0;        // blanks written on redraw; 0 clears to the end of the line
-  int redrawBackground = -1;   // background of those blanks; -1 keeps the current one
+  int background = -1;         // the field's background while open, black again after; -1 keeps the current one
+  bool showsCursor = false;    // the cursor is shown while editing and hidden after
   int rightLimit = 0;          // cursor right stops at this position; 0: no limit
   int typingLimit = 0;         // characters are dropped past this position; 0: none
   size_t capacity = 255;       // an insertion past it cuts the text at its end
-  CharacterSet accepted;       // the characters that can be typed
+  CharacterSet accepted{};     // the characters that can be typed
   bool upperCaseKeys = false;  // letters arrive upper-cased
   bool escCancels = true;      // false: Esc is ignored like any other key
 };
@@ -32,5 +34,6 @@ struct FieldResult {
   bool cancelled = false;  // ended by Esc
 };
 
-// Edits text on the screen from the field's first column until Enter (or Esc).
+// Opens the field, edits text on the screen from its first column until Enter (or Esc),
+// and closes the field.
 FieldResult EditField(const FieldLayout& layout, std::string text);

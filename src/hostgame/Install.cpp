@@ -1,5 +1,6 @@
 #include "hostgame/Install.h"
 
+#include "console/BottomMessage.h"
 #include "console/ColorWriter.h"
 #include "console/Console.h"
 #include "console/Prompts.h"
@@ -8,9 +9,6 @@
 
 namespace {
 
-constexpr int MessageRow = 22;
-constexpr int DoneRow = 19;
-
 struct InstallMessage {
   InstallOutcome outcome;
   std::string_view text;
@@ -18,13 +16,14 @@ struct InstallMessage {
 };
 
 constexpr InstallMessage InstallMessages[] = {
-    {InstallOutcome::SetupNotDone, "  `%You have not run setup!  `2Please do that now...", MessageRow},
-    {InstallOutcome::PathsUnfit, "  `%Invalid directory in FLUSHKO.CFG!  `2Please fix it in setup...", MessageRow},
-    {InstallOutcome::ListCreated, "  `%File created, and the Flushko has been installed!", MessageRow},
-    {InstallOutcome::Installed, "  `%Done!", DoneRow},
-    {InstallOutcome::AlreadyInstalled, "  `%The Flushko is already installed!", MessageRow},
+    {InstallOutcome::SetupNotDone, "  `%You have not run setup!  `2Please do that now...", BottomMessageRow},
+    {InstallOutcome::PathsUnfit, "  `%Invalid directory in FLUSHKO.CFG!  `2Please fix it in setup...",
+     BottomMessageRow},
+    {InstallOutcome::ListCreated, "  `%File created, and the Flushko has been installed!", BottomMessageRow},
+    {InstallOutcome::Installed, "  `%Done!", RaisedBottomMessageRow},
+    {InstallOutcome::AlreadyInstalled, "  `%The Flushko is already installed!", BottomMessageRow},
     {InstallOutcome::BatchRestored, "  `%FLUSHKO.BAT was missing!  `2Wrote a new one, the Flushko is installed now...",
-     MessageRow},
+     BottomMessageRow},
 };
 
 struct UninstallMessage {
@@ -45,20 +44,10 @@ const InstallMessage& MessageFor(InstallOutcome outcome) {
   return InstallMessages[0];  // every outcome but ListMissing has its row above
 }
 
-// The bottom-of-screen dialogue: the message held by <MORE>, then the screen as it was.
-void ShowMessage(std::string_view message, int row = MessageRow) {
-  SaveScreen();
-  MoveCursor(1, row);
-  WriteColorLine(message);
-  WriteLineEnd();
-  MorePrompt();
-  RestoreScreen();
-}
-
 // No list yet: asks whether to create it; Y (or Enter) creates it with the entry.
 void OfferNewList() {
   SaveScreen();
-  MoveCursor(1, MessageRow);
+  MoveCursor(1, BottomMessageRow);
   WriteColorLine("  `03RDPARTY.DAT file not found.");
   WriteLineEnd();
   WriteColor("  `2Would you like to create it ([Y]/N)? : `0");
@@ -88,12 +77,12 @@ void InstallAddon() {
     return;
   }
   const InstallMessage& message = MessageFor(outcome);
-  ShowMessage(message.text, message.row);
+  ShowBottomMessage(message.row, {message.text});
 }
 
 void UninstallAddon() {
   const UninstallOutcome outcome = UninstallFiles();
   for (const UninstallMessage& message : UninstallMessages) {
-    if (message.outcome == outcome) ShowMessage(message.text);
+    if (message.outcome == outcome) ShowBottomMessage(BottomMessageRow, {message.text});
   }
 }

@@ -4,12 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "console/BottomMessage.h"
 #include "console/ColorWriter.h"
 #include "console/Console.h"
-#include "console/Cursor.h"
 #include "console/FieldEditor.h"
-#include "console/Prompts.h"
-#include "console/ScreenSave.h"
 #include "dos/DosNames.h"
 #include "dos/NumberText.h"
 #include "dos/RecordFile.h"
@@ -204,28 +202,22 @@ void StepLevel(MonsterEditorState& state, int step) {
   state.monsterNumber = 1;
 }
 
+// Every field opens in blue over its opening width, its value in white, the cursor shown.
+FieldLayout LayoutOf(const MonsterField& field) {
+  return FieldLayout{.row = field.row,
+                     .firstColumn = ValueColumn,
+                     .openBlanks = field.openBlanks,
+                     .redrawBlanks = field.redrawBlanks,
+                     .background = Blue,
+                     .showsCursor = true,
+                     .rightLimit = field.rightLimit,
+                     .typingLimit = field.typingLimit,
+                     .capacity = MonsterNameCapacity,
+                     .accepted = field.text ? TextFieldKeys() : CharacterRange('0', '9')};
+}
+
 void EditMonsterField(MonsterEditorState& state, const MonsterField& field) {
-  MoveCursor(ValueColumn, field.row);
-  SetBackground(Blue);
-  ShowCursor();
-  WriteText(std::string(static_cast<size_t>(field.openBlanks), ' '));
-  MoveCursor(ValueColumn, field.row);
-  const std::string value = FieldValueText(state.monster, field);
-  if (field.text) WriteColor("`%");
-  else SetTextColor(White);
-  WriteText(value);
-
-  FieldLayout layout;
-  layout.row = field.row;
-  layout.firstColumn = ValueColumn;
-  layout.redrawBlanks = field.redrawBlanks;
-  layout.redrawBackground = Blue;
-  layout.rightLimit = field.rightLimit;
-  layout.typingLimit = field.typingLimit;
-  layout.capacity = MonsterNameCapacity;
-  layout.accepted = field.text ? TextFieldKeys() : CharacterRange('0', '9');
-  const FieldResult result = EditField(layout, value);
-
+  const FieldResult result = EditField(LayoutOf(field), FieldValueText(state.monster, field));
   // An empty result (Esc, or everything deleted) stores nothing and writes nothing.
   if (!result.text.empty()) {
     if (field.text) {
@@ -235,9 +227,7 @@ void EditMonsterField(MonsterEditorState& state, const MonsterField& field) {
       SaveMonsterChange(state, [&](MonsterRecord& m) { m.*field.number = value; });
     }
   }
-  SetBackground(Black);
   ClearScreen();
-  HideCursor();
 }
 
 void EditDeathMessage(MonsterEditorState& state) {
@@ -251,22 +241,17 @@ void EditDeathMessage(MonsterEditorState& state) {
     WriteChar(character);
     Pause(EchoStepMs);
   }
-  MoveCursor(MessageColumn, promptRow);
-  ShowCursor();
-
-  FieldLayout layout;
-  layout.row = promptRow;
-  layout.firstColumn = MessageColumn;
-  layout.redrawBlanks = 0;  // clear to the end of the line, background unchanged
-  layout.rightLimit = MessageRightLimit;
-  layout.capacity = MonsterMessageCapacity;
-  layout.accepted = MessageKeys();
+  // The echo has shown the message; the redraw clears to the end of the line on the current background.
+  const FieldLayout layout{.row = promptRow,
+                           .firstColumn = MessageColumn,
+                           .showsCursor = true,
+                           .rightLimit = MessageRightLimit,
+                           .capacity = MonsterMessageCapacity,
+                           .accepted = MessageKeys()};
   const FieldResult result = EditField(layout, state.monster.DeathMessage);
-
   if (!result.text.empty())
     SaveMonsterChange(state, [&](MonsterRecord& m) { m.DeathMessage = result.text; });
   ClearScreen();
-  HideCursor();
 }
 
 void RunMonsterCommand(MonsterEditorState& state, char command) {
@@ -285,13 +270,9 @@ void RunMonsterCommand(MonsterEditorState& state, char command) {
 // ---- Start and end -------------------------------------------------------------------
 
 void ShowNoMonsterFile() {
-  SaveScreen();
-  MoveCursor(1, 19);
-  WriteColorLine("  `0No monsters found!  `2Please use the `0Reset Monster Data Files `2option");
-  WriteColorLine("  `2to restore the file.");
-  WriteLineEnd();
-  MorePrompt();
-  RestoreScreen();
+  ShowBottomMessage(RaisedBottomMessageRow,
+                    {"  `0No monsters found!  `2Please use the `0Reset Monster Data Files `2option",
+                     "  `2to restore the file."});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "console/BottomMessage.h"
 #include "console/ColorWriter.h"
 #include "console/Console.h"
 #include "console/Prompts.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int PromptRow = 22;
 constexpr int ProgressDots = CompleteMonsterCount;
 constexpr int ProgressStepMs = 20;
 
@@ -53,17 +53,17 @@ void AskAndReset() {
 }  // namespace
 
 void ResetMonsterData() {
-  SaveScreen();
-  MoveCursor(1, PromptRow);
   // A game holding BENEMY.DAT open would go on reading the replaced file: no question then.
   const std::vector<FileHolder> holders = FindFileHolders(MonsterFileName);
   if (!holders.empty()) {
-    WriteColorLine("`0  " + std::string(MonsterFileName) + "`2 is in use by `0" + DescribeFileHolders(holders) + "`2.");
-    WriteColorLine("`2  The monsters can be reset when nobody is in the game.");
-    WriteLineEnd();
-  } else {
-    AskAndReset();
+    const std::string name(MonsterFileName);
+    ShowBottomMessage(BottomMessageRow, {"`0  " + name + "`2 is in use by `0" + DescribeFileHolders(holders) + "`2.",
+                                         "`2  The monsters can be reset when nobody is in the game."});
+    return;
   }
+  SaveScreen();
+  MoveCursor(1, BottomMessageRow);
+  AskAndReset();
   MorePrompt();
   RestoreScreen();
 }

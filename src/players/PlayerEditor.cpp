@@ -1,10 +1,10 @@
 #include "players/PlayerEditor.h"
 
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "console/BottomMessage.h"
 #include "console/ColorWriter.h"
 #include "console/Console.h"
 #include "console/Cursor.h"
@@ -67,14 +67,6 @@ void DrawPlayerScreen(long index, long count, const PlayerRecord& p) {
   WriteColorLine("  `2[`5X`2] Delete Player    `2[`5Z`2] Search by Name");
   WriteLineEnd();
   WriteColorLine("`2  [`5Esc`2] to Quit");
-}
-
-// Over the screen from row 22; the caller redraws or restores the screen afterwards.
-void ShowBottomMessage(std::initializer_list<std::string> lines) {
-  MoveCursor(1, 22);
-  for (const std::string& line : lines) WriteColorLine(line);
-  WriteLineEnd();
-  MorePrompt();
 }
 
 // ---- Keys ----
@@ -177,8 +169,9 @@ Next DeleteShownPlayer(PlayerEditorState& editor) {
   // A game holding the file open would go on writing into the replaced one.
   const std::vector<FileHolder> holders = FindFileHolders(editor.fileName);
   if (!holders.empty()) {
-    ShowBottomMessage({"`0  " + editor.fileName + "`2 is in use by `0" + DescribeFileHolders(holders) + "`2.",
-                       "`2  Players can be deleted when nobody is in the game."});
+    WriteBottomMessage(BottomMessageRow,
+                       {"`0  " + editor.fileName + "`2 is in use by `0" + DescribeFileHolders(holders) + "`2.",
+                        "`2  Players can be deleted when nobody is in the game."});
     return Next::Pass;
   }
   WriteLineEnd();
@@ -189,8 +182,9 @@ Next DeleteShownPlayer(PlayerEditorState& editor) {
   MorePrompt();
   const DeleteOutcome outcome = DeletePlayerRecord(editor.file, editor.fileName, editor.tempName, editor.recordIndex);
   if (outcome == DeleteOutcome::FileKeptChanging) {
-    ShowBottomMessage({"`0  " + editor.fileName + "`2 kept changing while it was copied: nobody was deleted.",
-                       "`2  Players can be deleted when nobody is in the game."});
+    WriteBottomMessage(BottomMessageRow,
+                       {"`0  " + editor.fileName + "`2 kept changing while it was copied: nobody was deleted.",
+                        "`2  Players can be deleted when nobody is in the game."});
     return Next::Pass;
   }
   WriteColorLine("  `%Done!");
@@ -271,8 +265,8 @@ bool OpenPlayerFile(PlayerEditorState& editor) {
 }
 
 void ReportMissingFile(const std::string& fileName) {
-  ShowBottomMessage({"`0  " + fileName + "`2 file not found.  Either it was deleted, or no one",
-                     "`2  has played yet."});
+  ShowBottomMessage(BottomMessageRow, {"`0  " + fileName + "`2 file not found.  Either it was deleted, or no one",
+                                       "`2  has played yet."});
 }
 
 }  // namespace
@@ -281,12 +275,11 @@ void PlayerEditor(std::string_view addonPath) {
   PlayerEditorState editor;
   editor.fileName = PlayerFileName(addonPath);
   editor.tempName = PlayerTempFileName(addonPath);
-  SaveScreen();
   if (!OpenPlayerFile(editor)) {
     ReportMissingFile(editor.fileName);
-    RestoreScreen();
     return;
   }
+  SaveScreen();
   for (;;) {
     // Stepping past either end wraps; the count is taken afresh after every command, from
     // the file now at the name should another program have replaced it.
