@@ -267,9 +267,23 @@ bool FileExists(std::string_view dosName) {
 }
 
 void EraseFile(std::string_view dosName) {
-  std::string path = HostPath(dosName);
+  const std::string path = FinalHostTarget(HostPath(dosName));
   if (IsDirectory(path)) throw RuntimeError(ErrorAccessDenied);
   if (unlink(path.c_str()) != 0) throw RuntimeError(DosErrorFromErrno(errno));
+}
+
+std::string FinalHostTarget(std::string path) {
+  constexpr int MostLinks = 40;  // as the kernel's own limit
+  for (int hop = 0; hop < MostLinks; ++hop) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string link(static_cast<size_t>(info.st_size) + 1, '\0');
+    const ssize_t length = readlink(path.c_str(), link.data(), link.size());
+    if (length < 0) throw RuntimeError(DosErrorFromErrno(errno));
+    link.resize(static_cast<size_t>(length));
+    path = link.starts_with('/') ? link : path.substr(0, path.rfind('/') + 1) + link;
+  }
+  throw RuntimeError(DosErrorFromErrno(ELOOP));
 }
 
 bool IsReadOnlyFile(const std::string& hostPath) {

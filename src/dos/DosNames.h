@@ -21,11 +21,16 @@ std::string HostPath(std::string_view dosName);
 // True when a directory search with every attribute finds the name: a file, a directory
 // or a wildcard match (* and ? in the last piece). Never fails.
 bool FileExists(std::string_view dosName);
+// A symbolic link stays: the file it leads to is erased, as a rewrite replaces that file.
 void EraseFile(std::string_view dosName);                          // fails: 2, 3, 5
 void RenameFile(std::string_view fromName, std::string_view toName);  // fails also if toName exists
 // DOS's read-only attribute on the host: an existing file without any write permission bit.
 // Such a file is neither opened for writing nor replaced, not even by root.
 bool IsReadOnlyFile(const std::string& hostPath);
+// The host file a chain of symbolic links ends at, which may not exist yet; a path that is
+// no link is its own target. Changing the link itself would cut it off from what the game
+// reads. A loop fails with error 3.
+std::string FinalHostTarget(std::string hostPath);
 // "C:\" at a drive's root, else "C:\DIR\SUB" without a trailing backslash; upper case.
 std::string CurrentDirectory();
 

@@ -23,22 +23,6 @@ std::string DefaultTempPath(const std::string& target) {
   return DirectoryOf(target) + "/." + BaseName(target) + ".new";
 }
 
-// The file a chain of symbolic links ends at, which may not exist yet. Replacing the link
-// itself would cut it off from what the game reads.
-std::string FinalTarget(std::string path) {
-  constexpr int MostLinks = 40;  // as the kernel's own limit
-  for (int hop = 0; hop < MostLinks; ++hop) {
-    struct stat info;
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    std::string link(static_cast<size_t>(info.st_size) + 1, '\0');
-    const ssize_t length = readlink(path.c_str(), link.data(), link.size());
-    if (length < 0) throw RuntimeError(DosErrorFromErrno(errno));
-    link.resize(static_cast<size_t>(length));
-    path = link.starts_with('/') ? link : DirectoryOf(path) + "/" + link;
-  }
-  throw RuntimeError(DosErrorFromErrno(ELOOP));
-}
-
 // Removes the temporary file and stops with the code of the failed step.
 [[noreturn]] void Fail(const std::string& tempPath, int fd, int code) {
   if (fd >= 0) close(fd);
@@ -89,7 +73,7 @@ bool StillCurrent(const std::function<bool()>& stillCurrent, const std::string& 
 bool ReplaceFileSafely(std::string_view dosName, std::string_view contents, std::string_view tempDosName,
                        const std::function<bool()>& stillCurrent) {
   const std::string named = HostPath(dosName);
-  const std::string target = FinalTarget(named);
+  const std::string target = FinalHostTarget(named);
   // A named temporary file goes beside the final target too, or the rename could cross
   // file systems.
   std::string tempPath = tempDosName.empty() ? DefaultTempPath(target) : HostPath(tempDosName);

@@ -1,6 +1,7 @@
 // DOS names on the host file system.
 #include "dos/DosNames.h"
 
+#include <filesystem>
 #include <cstdlib>
 
 #include "dos/ProgramStop.h"
@@ -87,6 +88,19 @@ TEST_F(DosNames, EraseAndRenameFollowDos) {
   EXPECT_FALSE(drive.Exists("C.DAT"));
   EXPECT_EQ(RuntimeErrorCode([] { EraseFile("C.DAT"); }), ErrorFileNotFound);
   EXPECT_EQ(RuntimeErrorCode([] { EraseFile("NODIR\\C.DAT"); }), ErrorPathNotFound);
+}
+
+// The player file's last delete erases the file; a sysop's link to data kept elsewhere stays,
+// so that the file the game makes anew lands where the link leads.
+TEST_F(DosNames, EraseThroughASymbolicLinkErasesItsTargetAndKeepsTheLink) {
+  drive.MakeDirectory("DATA");
+  drive.WriteFile("DATA/PLAYERS.DAT", "p");
+  std::filesystem::create_symlink("DATA/PLAYERS.DAT", drive.Path("FPLYRS.DAT"));
+  EraseFile("FPLYRS.DAT");
+  EXPECT_FALSE(drive.Exists("DATA/PLAYERS.DAT"));
+  EXPECT_TRUE(std::filesystem::is_symlink(drive.Path("FPLYRS.DAT")));
+  EXPECT_FALSE(FileExists("FPLYRS.DAT"));
+  EXPECT_EQ(RuntimeErrorCode([] { EraseFile("FPLYRS.DAT"); }), ErrorFileNotFound);
 }
 
 // FLUSHKO_DRIVES as the operator may write it: a malformed entry refuses the start with
