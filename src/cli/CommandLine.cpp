@@ -9,6 +9,7 @@
 #include "cli/Check.h"
 #include "cli/CommandStatus.h"
 #include "cli/Exchange.h"
+#include "cli/InstallCommand.h"
 #include "cli/RecordFormats.h"
 #include "cli/ResetCommand.h"
 
@@ -20,8 +21,10 @@ struct Usage {
   std::string_view line;
 };
 const Usage Usages[] = {
-    {"", "usage: flushcfg check | reset-monsters --yes | export ... | import ...   (flushcfg --help)"},
+    {"", "usage: flushcfg check | install | uninstall | reset-monsters --yes | export ... | import ...  (--help)"},
     {"check", "usage: flushcfg check"},
+    {"install", "usage: flushcfg install"},
+    {"uninstall", "usage: flushcfg uninstall"},
     {"reset-monsters", "usage: flushcfg reset-monsters --yes"},
     {"export", "usage: flushcfg export players|monsters [--format json|csv] [--output FILE]"},
     {"import", "usage: flushcfg import players|monsters FILE [--dry-run]"},
@@ -38,9 +41,9 @@ constexpr std::string_view Footer =
     "Without arguments flushcfg is the interactive program. FLUSHKO.CFG and BENEMY.DAT are read in the\n"
     "working directory, the other files through the paths in FLUSHKO.CFG; DOS drives are mapped by\n"
     "FLUSHKO_DRIVES (default C=/). Results go to standard output, messages to standard error.\n"
-    "Exit status: 0 done; 1 check found problems, or an import or reset was refused; 64 usage error;\n"
-    "otherwise the DOS code of the failed file operation (2 not found, 3 path not found, 5 access denied,\n"
-    "101 disk full, 150 write-protected).";
+    "Exit status: 0 done; 1 check found problems, or an import, a reset or an install was refused;\n"
+    "64 usage error; otherwise the DOS code of the failed file operation (2 not found, 3 path not found,\n"
+    "5 access denied, 101 disk full, 150 write-protected).";
 
 // The options of every command; each command reads its own.
 struct Choices {
@@ -70,6 +73,12 @@ std::vector<Command> DefineCommands(CLI::App& app, Choices& choices, std::ostrea
   std::vector<Command> commands;
   CLI::App* check = app.add_subcommand("check", "read every file, report every problem; writes nothing");
   commands.push_back({check, [&out] { return CheckFiles(out); }});
+
+  CLI::App* install =
+      app.add_subcommand("install", "list the Flushko in 3RDPARTY.DAT (made if missing), write FLUSHKO.BAT");
+  commands.push_back({install, [&out, &err] { return InstallCommand(out, err); }});
+  CLI::App* uninstall = app.add_subcommand("uninstall", "take the Flushko out of 3RDPARTY.DAT, erase FLUSHKO.BAT");
+  commands.push_back({uninstall, [&out] { return UninstallCommand(out); }});
 
   CLI::App* reset = app.add_subcommand("reset-monsters", "write BENEMY.DAT anew from the built-in monsters");
   reset->add_flag("--yes,-y", choices.confirmed, "do it; without this the reset is refused");

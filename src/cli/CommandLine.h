@@ -2,7 +2,7 @@
 // backups, and never takes over the screen.
 // CommandLine.cpp: parsing, help and dispatch; CommandStatus: exit statuses and failures in
 // words; RecordFormats: the field tables of both record files; Exchange: export and import;
-// Check: check; ResetCommand: reset-monsters.
+// Check: check; InstallCommand: install and uninstall; ResetCommand: reset-monsters.
 #pragma once
 #include <iosfwd>
 

@@ -3,6 +3,8 @@
 #include <ostream>
 #include <vector>
 
+#include "dos/FileHolders.h"
+
 namespace {
 
 struct ErrorWords {
@@ -21,14 +23,6 @@ const ErrorWords DosErrorTable[] = {
     {152, "drive not ready"},
 };
 
-struct Holder {
-  int pid;
-  std::string program;
-};
-
-// The one place where the search for other processes holding a file is wired in.
-std::vector<Holder> HoldersOf(std::string_view /*dosName*/) { return {}; }
-
 }  // namespace
 
 std::string DosErrorWords(int code) {
@@ -44,11 +38,8 @@ std::string FailureText(const FileFailure& failure) {
 void Say(std::ostream& err, std::string_view text) { err << "flushcfg: " << text << '\n'; }
 
 bool RefuseIfHeld(std::string_view dosName, std::ostream& err) {
-  const std::vector<Holder> holders = HoldersOf(dosName);
+  const std::vector<FileHolder> holders = FindFileHolders(dosName);
   if (holders.empty()) return false;
-  std::string names;
-  for (const Holder& holder : holders)
-    names += (names.empty() ? "" : ", ") + holder.program + " (process " + std::to_string(holder.pid) + ")";
-  Say(err, std::string(dosName) + ": open in " + names + "; nothing written");
+  Say(err, std::string(dosName) + ": open in " + DescribeFileHolders(holders) + "; nothing written");
   return true;
 }

@@ -26,6 +26,8 @@ TEST_F(CommandLineTest, UsageErrorsExit64WithTheCommandsUsageLine) {
       {{"bogus"}, "not expected: bogus", "usage: flushcfg check |"},
       {{"--nope"}, "not expected: --nope", "usage: flushcfg check |"},
       {{"check", "extra"}, "not expected: extra", "usage: flushcfg check\n"},
+      {{"install", "--yes"}, "not expected: --yes", "usage: flushcfg install\n"},
+      {{"uninstall", "now"}, "not expected: now", "usage: flushcfg uninstall\n"},
       {{"export"}, "players|monsters is required", "usage: flushcfg export players|monsters"},
       {{"export", "dragons"}, "dragons not in {players,monsters}", "usage: flushcfg export"},
       {{"export", "players", "--format", "xml"}, "xml not in {json,csv}", "usage: flushcfg export"},
@@ -47,7 +49,7 @@ TEST_F(CommandLineTest, UsageErrorsExit64WithTheCommandsUsageLine) {
 TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutputWithStatus0) {
   const CommandResult help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (std::string_view command : {"check", "reset-monsters", "export", "import", "FLUSHKO_DRIVES"})
+  for (std::string_view command : {"check", "install", "uninstall", "reset-monsters", "export", "import", "FLUSHKO_DRIVES"})
     EXPECT_NE(help.out.find(command), std::string::npos) << command;
   const CommandResult exportHelp = Run({"export", "--help"});
   EXPECT_EQ(exportHelp.status, 0);

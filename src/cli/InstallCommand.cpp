@@ -1,0 +1,77 @@
+#include "cli/InstallCommand.h"
+
+#include <ostream>
+#include <string>
+
+#include "cli/CommandStatus.h"
+#include "config/PathRules.h"
+#include "config/Settings.h"
+#include "dos/DosNames.h"
+#include "hostgame/AddonList.h"
+#include "hostgame/InstallFiles.h"
+#include "hostgame/StartBatch.h"
+
+namespace {
+
+// A done outcome as its line of output: the file it concerns, then the text.
+template <typename Outcome>
+struct Result {
+  Outcome outcome;
+  std::string (*file)();
+  std::string_view text;
+};
+
+const Result<InstallOutcome> InstallResults[] = {
+    {InstallOutcome::Installed, AddonListName, "the Flushko added; FLUSHKO.BAT written"},
+    {InstallOutcome::ListCreated, AddonListName, "created with the Flushko in it; FLUSHKO.BAT written"},
+    {InstallOutcome::AlreadyInstalled, AddonListName, "the Flushko is already installed; nothing written"},
+    {InstallOutcome::BatchRestored, StartBatchName, "was missing though 3RDPARTY.DAT lists the Flushko; written anew"},
+};
+
+const Result<UninstallOutcome> UninstallResults[] = {
+    {UninstallOutcome::Removed, AddonListName, "the Flushko taken out; no FLUSHKO.BAT left"},
+    {UninstallOutcome::NotInstalled, AddonListName, "the Flushko is not installed; nothing written"},
+    {UninstallOutcome::ListMissing, AddonListName, "not found, so the Flushko is not installed; nothing written"},
+};
+
+// True when the outcome is one of the table's, and then its line is on out.
+template <typename Outcome, size_t Count>
+bool Report(const Result<Outcome> (&results)[Count], Outcome outcome, std::ostream& out) {
+  for (const Result<Outcome>& result : results) {
+    if (result.outcome != outcome) continue;
+    out << result.file() << ": " << result.text << '\n';
+    return true;
+  }
+  return false;
+}
+
+// Both files lie in LORD's directory; a failure names them both, as either may have caused it.
+std::string HostGameFiles() { return AddonListName() + " or " + StartBatchName(); }
+
+// Why install's file work refused to start: the setup's paths missing or unfit for the batch file.
+std::string SetupFault() {
+  if (Settings.AddonPath.empty()) return "no path to the add-on; run the setup first";
+  for (const std::string* path : {&Settings.LordPath, &Settings.AddonPath})
+    if (!PathCharactersSafe(*path)) return *path + ": a character that FLUSHKO.BAT cannot hold; fix it in the setup";
+  return "gone; run the setup first";  // removed since it was read
+}
+
+}  // namespace
+
+int InstallCommand(std::ostream& out, std::ostream& err) {
+  const std::string settings(SettingsFileName);
+  if (!FileExists(settings)) throw FileFailure{settings, ErrorFileNotFound};
+  OnFile(settings, LoadSettingsPaths);
+  // A missing list is created: the answer that the menu's question takes by default.
+  const InstallOutcome outcome = OnFile(HostGameFiles(), [] { return InstallFiles(MissingList::Create); });
+  if (Report(InstallResults, outcome, out)) return ExitSuccess;
+  Say(err, settings + ": " + SetupFault() + "; nothing written");
+  return ExitRefused;
+}
+
+int UninstallCommand(std::ostream& out) {
+  // As the menu's U: the paths when FLUSHKO.CFG is there, else LORD in the working directory.
+  OnFile(SettingsFileName, LoadSettingsPaths);
+  Report(UninstallResults, OnFile(HostGameFiles(), UninstallFiles), out);
+  return ExitSuccess;
+}
