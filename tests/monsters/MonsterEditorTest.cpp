@@ -9,9 +9,9 @@
 #include "console/Cursor.h"
 #include "monsters/DefaultMonsters.h"
 #include "monsters/MonsterEditor.h"
-#include "monsters/MonsterTestData.h"
 #include "shell/MenuPicture.h"
 #include "support/Fixtures.h"
+#include "support/Records.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "console/Cursor.h"
 #include "dos/RecordFile.h"
 #include "monsters/MonsterEditor.h"
-#include "monsters/MonsterTestData.h"
 #include "monsters/ResetMonsters.h"
 #include "shell/MenuPicture.h"
 #include "support/Fixtures.h"
+#include "support/Records.h"
 #include "support/RunningGame.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "console/Console.h"
 #include "dos/ProgramStop.h"
 #include "monsters/DefaultMonsters.h"
-#include "monsters/MonsterTestData.h"
 #include "monsters/ResetMonsters.h"
 #include "shell/MenuPicture.h"
 #include "support/Fixtures.h"
+#include "support/Records.h"
 
 namespace {
 

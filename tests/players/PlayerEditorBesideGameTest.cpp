@@ -13,9 +13,9 @@
 #include "console/Console.h"
 #include "console/Cursor.h"
 #include "players/PlayerEditor.h"
-#include "players/PlayerTestData.h"
 #include "shell/MenuPicture.h"
 #include "support/Fixtures.h"
+#include "support/Records.h"
 #include "support/RunningGame.h"
 
 namespace {
