@@ -21,29 +21,41 @@ constexpr NamedKey NamedKeys[] = {
     {"F4", {0, 62}},            {"F5", {0, 63}},            {"F6", {0, 64}},
     {"F7", {0, 65}},            {"F8", {0, 66}},            {"F9", {0, 67}},
     {"F10", {0, ScanF10}},      {"F11", {0, ScanF11}},      {"F12", {0, ScanF12}},
+    {"ShiftF1", {0, 84}},       {"ShiftF2", {0, 85}},       {"ShiftF3", {0, 86}},
+    {"ShiftF4", {0, 87}},       {"ShiftF5", {0, 88}},       {"ShiftF6", {0, 89}},
+    {"ShiftF7", {0, 90}},       {"ShiftF8", {0, 91}},       {"ShiftF9", {0, 92}},
+    {"ShiftF10", {0, 93}},
 };
 
-void Press(HeadlessConsole& console, std::string_view name) {
-  for (const NamedKey& named : NamedKeys) {
-    if (named.name != name) continue;
-    if (named.key.character == 0) console.PressExtended(named.key.scanCode);
-    else console.Press(named.key.character);
-    return;
-  }
+KeyEvent NamedKeyEvent(std::string_view name) {
+  for (const NamedKey& named : NamedKeys)
+    if (named.name == name) return named.key;
   ADD_FAILURE() << "no key is named {" << name << "}";
+  return {};
 }
 
 }  // namespace
 
-void Keys(HeadlessConsole& console, std::string_view script) {
+std::vector<KeyEvent> ScriptKeys(std::string_view script) {
+  std::vector<KeyEvent> keys;
   for (size_t i = 0; i < script.size(); ++i) {
-    const size_t end = script[i] == '{' ? script.find('}', i) : std::string_view::npos;
+    const bool brace = script.substr(i, 2) == "{{";
+    const size_t end = script[i] == '{' && !brace ? script.find('}', i) : std::string_view::npos;
     if (end == std::string_view::npos) {
-      console.Press(static_cast<uint8_t>(script[i]));
+      i += brace ? 1 : 0;
+      keys.push_back({static_cast<uint8_t>(script[i]), 0});
       continue;
     }
-    Press(console, script.substr(i + 1, end - i - 1));
+    keys.push_back(NamedKeyEvent(script.substr(i + 1, end - i - 1)));
     i = end;
+  }
+  return keys;
+}
+
+void Keys(HeadlessConsole& console, std::string_view script) {
+  for (const KeyEvent& key : ScriptKeys(script)) {
+    if (key.character == 0) console.PressExtended(key.scanCode);
+    else console.Press(key.character);
   }
 }
 
