@@ -27,9 +27,17 @@ constexpr NamedKey NamedKeys[] = {
     {"ShiftF10", {0, 93}},
 };
 
+// Alt with a letter gives the scan code of the letter's key, numbered along the keyboard's rows.
+constexpr std::string_view LetterRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+constexpr uint8_t LetterRowScanCodes[] = {16, 30, 44};
+
 KeyEvent NamedKeyEvent(std::string_view name) {
   for (const NamedKey& named : NamedKeys)
     if (named.name == name) return named.key;
+  for (size_t row = 0; row < std::size(LetterRows) && name.size() == 4 && name.substr(0, 3) == "Alt"; ++row) {
+    const size_t at = LetterRows[row].find(name[3]);
+    if (at != std::string_view::npos) return {0, static_cast<uint8_t>(LetterRowScanCodes[row] + at)};
+  }
   ADD_FAILURE() << "no key is named {" << name << "}";
   return {};
 }
