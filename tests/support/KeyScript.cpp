@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+
 #include "console/Console.h"
 
 namespace {
@@ -38,6 +41,11 @@ KeyEvent NamedKeyEvent(std::string_view name) {
     const size_t at = LetterRows[row].find(name[3]);
     if (at != std::string_view::npos) return {0, static_cast<uint8_t>(LetterRowScanCodes[row] + at)};
   }
+  uint8_t scanCode = 0;
+  const std::string_view digits = name.substr(std::min<size_t>(4, name.size()));
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), scanCode);
+  if (name.substr(0, 4) == "Scan" && !digits.empty() && error == std::errc() && end == digits.data() + digits.size())
+    return {0, scanCode};
   ADD_FAILURE() << "no key is named {" << name << "}";
   return {};
 }

@@ -1,7 +1,8 @@
 // The tests' one notation for keys: plain characters stand for themselves, and {Name}
 // for a named key: {Enter} {Esc} {Bs} {Tab} {CtrlC}, or one without a character:
 // {Up} {Down} {Left} {Right} {Home} {End} {Ins} {Del} {PgUp} {PgDn} {F1} .. {F12},
-// {ShiftF1} .. {ShiftF10} (scan codes 84 to 93: {ShiftF6} has the code of "Y"), {AltA} .. {AltZ}.
+// {ShiftF1} .. {ShiftF10} (scan codes 84 to 93: {ShiftF6} has the code of "Y"), {AltA} .. {AltZ},
+// and {Scan78} for any other scan code by its number.
 // "{{" stands for the character "{" itself.
 #pragma once
 #include <string>
