@@ -6,6 +6,7 @@
 #include "dos/UpperCase.h"
 #include "support/Fixtures.h"
 #include "support/KeyScript.h"
+#include "support/Picture.h"
 
 using Prompts = ConsoleTest;
 
@@ -33,7 +34,7 @@ TEST_F(Prompts, MorePromptShowsMoreInGreenUntilAKey) {
   // Peek at the screen while the prompt waits: the key script runs out there.
   EXPECT_THROW(MorePrompt(), OutOfKeys);
   EXPECT_EQ(console.RowTrimmed(20), "<MORE>");
-  EXPECT_EQ(console.Foreground(1, 20), Green);
+  EXPECT_EQ(ColorRows(CurrentScreen(), 20, 20), "222222");
 }
 
 TEST_F(Prompts, MorePromptTakesAKeyWithoutCharacterWhole) {
