@@ -23,7 +23,7 @@ std::string PlayerBytes(int count) {
   for (int i = 0; i < count; ++i) {
     PlayerRecord& player = players[static_cast<size_t>(i)];
     player.Name = i == 0 ? std::string(50, 'B') : "Player " + std::to_string(i + 1);
-    player.Handle = handles[i % std::size(handles)];
+    player.Handle = handles[static_cast<size_t>(i) % std::size(handles)];
     player.Alive = i % 3 != 0;
     player.FightsLeft = static_cast<uint8_t>(i * 7 % 100);
     player.BeerChallenges = static_cast<int16_t>(i % 2 ? 32767 : -32768);
