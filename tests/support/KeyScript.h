@@ -2,7 +2,7 @@
 // for a named key: {Enter} {Esc} {Bs} {Tab} {CtrlC}, or one without a character:
 // {Up} {Down} {Left} {Right} {Home} {End} {Ins} {Del} {PgUp} {PgDn} {F1} .. {F12},
 // {ShiftF1} .. {ShiftF10} (scan codes 84 to 93: {ShiftF6} has the code of "Y"), {AltA} .. {AltZ},
-// and {Scan78} for any other scan code by its number.
+// and {ScanN} for any scan code by its number N, as {Scan78}.
 // "{{" stands for the character "{" itself.
 #pragma once
 #include <string>
