@@ -4,7 +4,7 @@
 #include "cli/CliTest.h"
 #include "monsters/DefaultMonsters.h"
 #include "players/PlayerFile.h"
-#include "players/PlayerTestData.h"
+#include "support/Records.h"
 
 namespace {
 

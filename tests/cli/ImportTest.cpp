@@ -7,7 +7,7 @@
 #include "monsters/DefaultMonsters.h"
 #include "monsters/MonsterFile.h"
 #include "players/PlayerFile.h"
-#include "players/PlayerTestData.h"
+#include "support/Records.h"
 
 namespace {
 

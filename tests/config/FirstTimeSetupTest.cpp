@@ -1,23 +1,23 @@
 // The first-time dialogue that creates FLUSHKO.CFG, and its path editor.
 #include <string>
 
-#include "KeyScript.h"
 #include "config/FirstTimeSetup.h"
 #include "config/Settings.h"
 #include "console/Console.h"
 #include "support/Fixtures.h"
+#include "support/KeyScript.h"
+#include "support/Picture.h"
 
 namespace {
 
-constexpr uint8_t Enter = KeyEnter;
 
 class FirstTimeSetup : public ProgramTest {
  protected:
   // Runs the dialogue with these keys for the two paths, and Enter at the three numbers.
   void RunWithPathKeys(const std::string& lordKeys, const std::string& addonKeys) {
-    TypeKeys(console, lordKeys);
-    TypeKeys(console, addonKeys);
-    TypeKeys(console, "\r\r\r");
+    Keys(console, lordKeys);
+    Keys(console, addonKeys);
+    Keys(console, "{Enter}{Enter}{Enter}");
     CreateSettings();
     EXPECT_EQ(console.KeysLeft(), 0u);
   }
@@ -27,7 +27,7 @@ class FirstTimeSetup : public ProgramTest {
 
 TEST_F(FirstTimeSetup, EnterEverywhereInDoorsGivesItsPathAndTheDefaults) {
   drive.ChangeTo("DOORS");
-  RunWithPathKeys("\r", "\r");
+  RunWithPathKeys("{Enter}", "{Enter}");
   EXPECT_EQ(drive.ReadFile("DOORS/FLUSHKO.CFG"), "C:\\DOORS\\\r\nC:\\DOORS\\\r\n5\r\n6\r\n3\r\n");
   EXPECT_EQ(Settings.LordPath, "C:\\DOORS\\");
   EXPECT_EQ(Settings.ChallengesPerDay, 3);
@@ -52,15 +52,31 @@ TEST_F(FirstTimeSetup, EnterEverywhereInDoorsGivesItsPathAndTheDefaults) {
       "  :",
   };
   for (int row = 1; row <= 18; ++row) EXPECT_EQ(console.RowTrimmed(row), expected[row - 1]) << "row " << row;
-  EXPECT_EQ(console.Foreground(3, 6), Green) << "the colon of the prompt";
-  EXPECT_EQ(console.Foreground(5, 6), White) << "the default";
-  EXPECT_EQ(console.Foreground(3, 5), Green);
-  EXPECT_EQ(console.Foreground(34, 11), LightGreen) << "(ENTER for 5)";
+  // Prompts in green, the colon green and the default white, "(ENTER for 5)" light green.
+  EXPECT_EQ(ColorRows(CurrentScreen(), 1, 18),
+            "\n"
+            "\n"
+            "  %%%%%%%% %%%%%%%%%%%%% %%%% %%% %%% %%%%% %%%%%%%\n"
+            "\n"
+            "  22222 2222 22 2222\n"
+            "  2 %%%%%%%%%\n"
+            "\n"
+            "  22222 2222 22 222 2222222\n"
+            "  2 %%%%%%%%%\n"
+            "\n"
+            "  22222 222222 22 222222 222 222 000000 000 000\n"
+            "  2\n"
+            "\n"
+            "  22222 222222 22 222222 22222222 22222222 000000 000 000\n"
+            "  2\n"
+            "\n"
+            "  22222 222222 22 2222222222 222 222 000000 000 000\n"
+            "  2");
   EXPECT_FALSE(CurrentScreen().cursorVisible) << "HideCursor at the end";
 }
 
 TEST_F(FirstTimeSetup, AtTheRootBothPathsAreTheRoot) {
-  RunWithPathKeys("\r", "\r");
+  RunWithPathKeys("{Enter}", "{Enter}");
   EXPECT_EQ(drive.ReadFile("FLUSHKO.CFG"), "C:\\\r\nC:\\\r\n5\r\n6\r\n3\r\n");
   EXPECT_EQ(console.RowTrimmed(6), "  : C:\\");
 }
@@ -73,58 +89,59 @@ struct PathKeysCase {
 
 TEST_F(FirstTimeSetup, PathEditorKeys) {
   const PathKeysCase cases[] = {
-      {"the first character replaces the default", "d:\\x\\\r", "D:\\X\\"},
-      {"End first edits in place", Extended(ScanEnd) + "lord\\\r", "C:\\DOORS\\LORD\\"},
-      {"Backspace first edits in place", Extended(ScanEnd) + "\b\bX\\\r", "C:\\DOORX\\"},
-      {"Home and Del", Extended(ScanHome) + Extended(ScanDelete) + "D\r", "D:\\DOORS\\"},
-      {"left stops at 1", Extended(ScanLeft) + Extended(ScanLeft) + Repeat(Extended(ScanDelete), 2) + "\r", "\\DOORS\\"},
-      {"right has no bound", Repeat(Extended(ScanRight), 10) + "X\\\r", "C:\\DOORS\\X\\"},
-      {"Esc, blanks and punctuation are ignored", "\x1b" "c:\\a b.c_d-e\\\r", "C:\\ABCDE\\"},
+      {"the first character replaces the default", "d:\\x\\{Enter}", "D:\\X\\"},
+      {"End first edits in place", "{End}lord\\{Enter}", "C:\\DOORS\\LORD\\"},
+      {"Backspace first edits in place", "{End}{Bs}{Bs}X\\{Enter}", "C:\\DOORX\\"},
+      {"Home and Del", "{Home}{Del}D{Enter}", "D:\\DOORS\\"},
+      {"left stops at 1", "{Left}{Left}{Del}{Del}{Enter}", "\\DOORS\\"},
+      {"right has no bound", Repeat("{Right}", 10) + "X\\{Enter}", "C:\\DOORS\\X\\"},
+      {"Esc, blanks and punctuation are ignored", "{Esc}c:\\a b.c_d-e\\{Enter}", "C:\\ABCDE\\"},
   };
   for (const PathKeysCase& c : cases) {
     SCOPED_TRACE(c.name);
     drive.ChangeTo("DOORS");
     Settings = {};
-    RunWithPathKeys(c.keys, "\r");
+    RunWithPathKeys(c.keys, "{Enter}");
     EXPECT_EQ(Settings.LordPath, c.path);
     EXPECT_EQ(console.RowTrimmed(6), "  : " + c.path);
   }
 }
 
 TEST_F(FirstTimeSetup, MissingTrailingBackslashIsAddedWithAMessage) {
-  TypeKeys(console, "c:\\lord\r");
+  Keys(console, "c:\\lord{Enter}");
   // Stop at the <MORE> of the message to see it.
   EXPECT_THROW(CreateSettings(), OutOfKeys);
   EXPECT_EQ(console.RowTrimmed(6), "  : C:\\LORD");
   EXPECT_EQ(console.RowTrimmed(7), "  Dammit, now I have to do all the work, you lazy bastard.");
-  EXPECT_EQ(console.Foreground(3, 7), Green);
   EXPECT_EQ(console.RowTrimmed(8), "  (you didn't put the trailing slash!)");
-  EXPECT_EQ(console.Foreground(3, 8), LightGreen);
+  EXPECT_EQ(ColorRows(CurrentScreen(), 7, 8),
+            "  2222222 222 2 2222 22 22 222 222 22222 222 2222 22222222\n"
+            "  0000 000000 000 000 00000000 0000000");
   EXPECT_EQ(console.RowTrimmed(9), "");
   EXPECT_EQ(console.RowTrimmed(10), "<MORE>");
 }
 
 TEST_F(FirstTimeSetup, TrailingBackslashMessageThenTheAddOnPrompt) {
-  TypeKeys(console, "c:\\lord\r");
-  TypeKeys(console, " ");  // <MORE>
-  RunWithPathKeys("", "\r");
+  Keys(console, "c:\\lord{Enter}");
+  Keys(console, " ");  // <MORE>
+  RunWithPathKeys("", "{Enter}");
   EXPECT_EQ(Settings.LordPath, "C:\\LORD\\");
   EXPECT_EQ(console.RowTrimmed(10), "") << "<MORE> erased";
   EXPECT_EQ(console.RowTrimmed(12), "  Enter path to the Flushko");
 }
 
 TEST_F(FirstTimeSetup, NineCharacterPieceEmptiesThePath) {
-  for (const char* typed : {"c:\\abcdefghi\\\r", "c:\\abcdefghi\r"}) {
+  for (const char* typed : {"c:\\abcdefghi\\{Enter}", "c:\\abcdefghi{Enter}"}) {
     SCOPED_TRACE(typed);
-    TypeKeys(console, typed);
+    Keys(console, typed);
     EXPECT_THROW(CreateSettings(), OutOfKeys);
     EXPECT_EQ(console.RowTrimmed(7), "  Invalid length of directory. (you went over 8 characters somewhere)");
-    EXPECT_EQ(console.Foreground(3, 7), White);
+    EXPECT_EQ(ColorRows(CurrentScreen(), 7, 7), "  %%%%%%% %%%%%% %% %%%%%%%%%% %%%% %%%% %%%% % %%%%%%%%%% %%%%%%%%%%");
     EXPECT_EQ(console.RowTrimmed(8), "");
     EXPECT_EQ(console.RowTrimmed(9), "<MORE>");
   }
-  TypeKeys(console, "c:\\abcdefghi\r ");
-  RunWithPathKeys("", "\r");
+  Keys(console, "c:\\abcdefghi{Enter} ");
+  RunWithPathKeys("", "{Enter}");
   EXPECT_EQ(Settings.LordPath, "") << "no trailing-slash message for the empty path";
   EXPECT_EQ(console.RowTrimmed(11), "  Enter path to the Flushko");
   EXPECT_EQ(drive.ReadFile("FLUSHKO.CFG"), "\r\nC:\\\r\n5\r\n6\r\n3\r\n");
@@ -145,14 +162,14 @@ TEST_F(FirstTimeSetup, APathThatSetupWouldRefuseEmptiesThePath) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    TypeKeys(console, c.typed + "\r");
+    Keys(console, c.typed + "{Enter}");
     EXPECT_THROW(CreateSettings(), OutOfKeys);
     // The typed path may wrap over several rows: the message stands two rows above <MORE>.
     int more = 25;
     while (more > 1 && console.RowTrimmed(more) != "<MORE>") --more;
     EXPECT_EQ(console.RowTrimmed(more - 2), c.message);
-    TypeKeys(console, c.typed + "\r ");
-    RunWithPathKeys("", "\r");
+    Keys(console, c.typed + "{Enter} ");
+    RunWithPathKeys("", "{Enter}");
     EXPECT_EQ(Settings.LordPath, "");
     EXPECT_EQ(drive.ReadFile("FLUSHKO.CFG"), "\r\nC:\\\r\n5\r\n6\r\n3\r\n");
   }
@@ -160,8 +177,8 @@ TEST_F(FirstTimeSetup, APathThatSetupWouldRefuseEmptiesThePath) {
 
 TEST_F(FirstTimeSetup, DeletingTheWholeDefaultGivesAnEmptyPathWithoutMessage) {
   drive.ChangeTo("DOORS");
-  TypeKeys(console, Extended(ScanHome) + Repeat(Extended(ScanDelete), 9));
-  RunWithPathKeys("\r", "\r");
+  Keys(console, "{Home}" + Repeat("{Del}", 9));
+  RunWithPathKeys("{Enter}", "{Enter}");
   EXPECT_EQ(Settings.LordPath, "");
   EXPECT_EQ(console.RowTrimmed(8), "  Enter path to the Flushko");
   EXPECT_EQ(drive.ReadFile("DOORS/FLUSHKO.CFG"), "\r\nC:\\DOORS\\\r\n5\r\n6\r\n3\r\n");
@@ -182,8 +199,8 @@ TEST_F(FirstTimeSetup, NumberPrompts) {
   };
   for (const NumbersCase& c : cases) {
     SCOPED_TRACE(c.typed[0] + "|" + c.typed[1] + "|" + c.typed[2]);
-    TypeKeys(console, "\r\r");
-    for (const std::string& typed : c.typed) TypeKeys(console, typed + "\r");
+    Keys(console, "{Enter}{Enter}");
+    for (const std::string& typed : c.typed) Keys(console, typed + "{Enter}");
     CreateSettings();
     EXPECT_EQ(Settings.FightsPerDay, c.stored[0]);
     EXPECT_EQ(Settings.RandomMessages, c.stored[1]);

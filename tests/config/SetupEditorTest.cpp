@@ -4,11 +4,12 @@
 #include <array>
 #include <string>
 
-#include "KeyScript.h"
 #include "config/Settings.h"
 #include "console/Console.h"
 #include "shell/MenuPicture.h"
 #include "support/Fixtures.h"
+#include "support/KeyScript.h"
+#include "support/Picture.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class SetupEditor : public ProgramTest {
   }
   // Runs one field with these keys; all of them must be used.
   void Edit(int item, const std::string& keys) {
-    TypeKeys(console, keys);
+    Keys(console, keys);
     EditSetupField(item);
     EXPECT_EQ(console.KeysLeft(), 0u);
   }
@@ -64,13 +65,19 @@ TEST_F(SetupEditor, ScreenPicture) {
       "",
   };
   for (int row = 1; row <= 12; ++row) EXPECT_EQ(console.RowTrimmed(row), expected[row - 1]) << "row " << row;
-  EXPECT_EQ(console.Foreground(3, 3), White);
-  EXPECT_EQ(console.Foreground(1, 5), Green) << "the marker";
-  EXPECT_EQ(console.Foreground(3, 5), Green);
-  EXPECT_EQ(console.Foreground(4, 5), Magenta);
-  EXPECT_EQ(console.Foreground(30, 5), LightGreen) << "values begin at column 30";
-  EXPECT_EQ(console.Foreground(30, 9), LightGreen);
-  EXPECT_EQ(console.Foreground(4, 11), Magenta);
+  // The marker green, the item letters magenta, the values light green from column 30.
+  EXPECT_EQ(ColorRows(CurrentScreen(), 1, 11),
+            "\n"
+            "\n"
+            "  %%%%%%% %% %%% %%%%%%%\n"
+            "\n"
+            "2 252 2222 22 2222         2 00000000\n"
+            "  252 2222 22 222 2222222  2 0000000000000000\n"
+            "  252 222222 222 222       2 0\n"
+            "  252 222222 22222222      2 0\n"
+            "  252 2222222222 222 222   2 0\n"
+            "\n"
+            "  252222");
   EXPECT_EQ(console.Background(30, 5), Black);
 }
 
@@ -82,16 +89,16 @@ struct FieldKeysCase {
 
 TEST_F(SetupEditor, FieldKeys) {
   const FieldKeysCase cases[] = {
-      {"the first digit replaces the value", 3, "42\r"},
-      {"End first edits in place", 3, Extended(ScanEnd) + "0\r"},
-      {"Home first inserts in front", 4, Extended(ScanHome) + "1\r"},
-      {"Backspace first edits in place", 5, Extended(ScanEnd) + "\b7\r"},
-      {"letters cannot be typed into a number", 3, "x9\r"},
-      {"the first path character replaces the path", 1, "d:\\games\\\r"},
-      {"End then typing adds to the path", 2, Extended(ScanEnd) + "x\\\r"},
-      {"Del in place", 2, Extended(ScanDelete) + "D\r"},
-      {"right stops at 4, typing goes on", 3, Repeat(Extended(ScanRight), 9) + "1\r"},
-      {"typing goes on past the number field", 3, "12345\r"},
+      {"the first digit replaces the value", 3, "42{Enter}"},
+      {"End first edits in place", 3, "{End}0{Enter}"},
+      {"Home first inserts in front", 4, "{Home}1{Enter}"},
+      {"Backspace first edits in place", 5, "{End}{Bs}7{Enter}"},
+      {"letters cannot be typed into a number", 3, "x9{Enter}"},
+      {"the first path character replaces the path", 1, "d:\\games\\{Enter}"},
+      {"End then typing adds to the path", 2, "{End}x\\{Enter}"},
+      {"Del in place", 2, "{Del}D{Enter}"},
+      {"right stops at 4, typing goes on", 3, Repeat("{Right}", 9) + "1{Enter}"},
+      {"typing goes on past the number field", 3, "12345{Enter}"},
   };
   const SettingsRecord expected[] = {
       {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 42, 6, 3},
@@ -122,7 +129,8 @@ TEST_F(SetupEditor, FieldKeys) {
 
 TEST_F(SetupEditor, NumberLimits) {
   struct { int item; const char* typed; int16_t stored; } cases[] = {
-      {3, "150\r", 99}, {5, "15\r", 10}, {3, "0\r", 0}, {4, "99999\r", 99}, {5, "10\r", 10}, {4, "0099\r", 99},
+      {3, "150{Enter}", 99},   {5, "15{Enter}", 10}, {3, "0{Enter}", 0},
+      {4, "99999{Enter}", 99}, {5, "10{Enter}", 10}, {4, "0099{Enter}", 99},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -134,7 +142,7 @@ TEST_F(SetupEditor, NumberLimits) {
 }
 
 TEST_F(SetupEditor, OpenFieldShowsTheValueWhiteOnBlue) {
-  TypeKeys(console, Extended(ScanRight) + Extended(ScanRight));
+  Keys(console, "{Right}{Right}");
   EXPECT_THROW(EditSetupField(2), OutOfKeys);
   EXPECT_EQ(console.Row(6).substr(29, 33), "C:\\LORD\\FLUSHKO\\" + std::string(17, ' '));
   for (int column = 30; column <= 62; ++column) EXPECT_EQ(console.Background(column, 6), Blue) << column;
@@ -145,11 +153,11 @@ TEST_F(SetupEditor, OpenFieldShowsTheValueWhiteOnBlue) {
 }
 
 TEST_F(SetupEditor, RightStopsAtTheFieldsEnd) {
-  TypeKeys(console, Repeat(Extended(ScanRight), 40));
+  Keys(console, Repeat("{Right}", 40));
   EXPECT_THROW(EditSetupField(1), OutOfKeys);
   EXPECT_EQ(CursorColumn(), 62) << "position 33";
   ClosePeek();
-  TypeKeys(console, Repeat(Extended(ScanRight), 9));
+  Keys(console, Repeat("{Right}", 9));
   EXPECT_THROW(EditSetupField(4), OutOfKeys);
   EXPECT_EQ(CursorColumn(), 33) << "position 4";
   EXPECT_EQ(console.Row(8).substr(29, 5), "6    ");
@@ -159,11 +167,11 @@ TEST_F(SetupEditor, RightStopsAtTheFieldsEnd) {
 
 TEST_F(SetupEditor, PathLongerThanItsFieldIsKeptWhole) {
   const std::string longPath = "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\";
-  Edit(1, longPath + "\r");
+  Edit(1, longPath + "{Enter}");
   EXPECT_EQ(Settings.LordPath, longPath);
   const std::string longest = LongestPathWithoutBackslash().substr(0, 254);
   DrawSetupScreen();
-  Edit(1, longest + "\r ");
+  Edit(1, longest + "{Enter} ");
   EXPECT_EQ(Settings.LordPath, longest + "\\") << "255 characters with its backslash";
 }
 
@@ -173,7 +181,7 @@ TEST_F(SetupEditor, EscLeavesEveryCellAsBefore) {
     const SettingsRecord before = Settings;
     const Cells cells = Snapshot();
     const int column = CursorColumn(), row = CursorRow();
-    Edit(item, "9\\" + Extended(ScanLeft) + "\x1b");
+    Edit(item, "9\\{Left}{Esc}");
     EXPECT_EQ(Snapshot(), cells);
     EXPECT_EQ(CursorColumn(), column);
     EXPECT_EQ(CursorRow(), row);
@@ -193,8 +201,8 @@ TEST_F(SetupEditor, EnterOnEmptyTextReopensTheField) {
     SCOPED_TRACE(item);
     Settings = {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 5, 6, 3};
     DrawSetupScreen();
-    const std::string emptied = Extended(ScanEnd) + Repeat("\b", 20) + "\r";
-    TypeKeys(console, emptied);
+    const std::string emptied = "{End}" + Repeat("{Bs}", 20) + "{Enter}";
+    Keys(console, emptied);
     EXPECT_THROW(EditSetupField(item), OutOfKeys);
     const int row = 4 + item;
     const std::string shownValues[] = {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", "5", "6", "3"};
@@ -205,15 +213,15 @@ TEST_F(SetupEditor, EnterOnEmptyTextReopensTheField) {
     // Esc now still restores the screen from before the field first opened.
     ClosePeek();
     const Cells cells = Snapshot();
-    Edit(item, emptied + "\x1b");
+    Edit(item, emptied + "{Esc}");
     EXPECT_EQ(Snapshot(), cells);
   }
-  Edit(4, Extended(ScanDelete) + "\r" + "8\r");
+  Edit(4, "{Del}{Enter}8{Enter}");
   EXPECT_EQ(Settings.RandomMessages, 8);
 }
 
 TEST_F(SetupEditor, MissingTrailingBackslashIsAdded) {
-  TypeKeys(console, "c:\\doors\\lord\r");
+  Keys(console, "c:\\doors\\lord{Enter}");
   EXPECT_THROW(EditSetupField(1), OutOfKeys);
   // The field shows the letters as typed; the text is upper-cased only once Enter ends it.
   EXPECT_EQ(console.Row(5).substr(29, 14), "c:\\doors\\lord ");
@@ -221,28 +229,29 @@ TEST_F(SetupEditor, MissingTrailingBackslashIsAdded) {
   EXPECT_EQ(console.RowTrimmed(14), "  (you didn't put the trailing slash!)");
   EXPECT_EQ(console.RowTrimmed(16), "<MORE>");
   DrawSetupScreen();
-  Edit(1, "c:\\doors\\lord\r ");
+  Edit(1, "c:\\doors\\lord{Enter} ");
   EXPECT_EQ(Settings.LordPath, "C:\\DOORS\\LORD\\");
   EXPECT_EQ(console.RowTrimmed(5), "\xFE [1] Path to LORD         : C:\\DOORS\\LORD\\");
   EXPECT_EQ(console.RowTrimmed(13), "");
 }
 
 TEST_F(SetupEditor, InvalidPathKeepsTheOldOne) {
-  TypeKeys(console, "c:\\abcdefghi\\\r");
+  Keys(console, "c:\\abcdefghi\\{Enter}");
   EXPECT_THROW(EditSetupField(2), OutOfKeys);
   EXPECT_EQ(console.RowTrimmed(13), "  Invalid directory.");
-  EXPECT_EQ(console.Foreground(3, 13), LightGreen);
   EXPECT_EQ(console.RowTrimmed(14), "  Try again.");
-  EXPECT_EQ(console.Foreground(3, 14), Green);
+  EXPECT_EQ(ColorRows(CurrentScreen(), 13, 14),
+            "  0000000 0000000000\n"
+            "  222 222222");
   EXPECT_EQ(console.RowTrimmed(16), "<MORE>");
 
   struct { std::string stored; std::string keys; } cases[] = {
-      {"C:\\LORD\\FLUSHKO\\", "c:\\abcdefghi\\\r "},
-      {"C:\\LORD\\FLUSHKO\\", "c:\\abcdefghi\r "},
-      {"C:\\MY LORD\\", "\r "},      // a blank from a hand-edited file, checked again on Enter
-      {"C:\\LORD&X\\", "\r "},       // a batch special from a hand-edited file
-      {"C:\\LORD\\FLUSHKO\\", "lord:\\x\\\r "},  // a colon that is no drive's
-      {"C:\\LORD\\FLUSHKO\\", LongestPathWithoutBackslash() + "\r "},  // no room for the backslash
+      {"C:\\LORD\\FLUSHKO\\", "c:\\abcdefghi\\{Enter} "},
+      {"C:\\LORD\\FLUSHKO\\", "c:\\abcdefghi{Enter} "},
+      {"C:\\MY LORD\\", "{Enter} "},      // a blank from a hand-edited file, checked again on Enter
+      {"C:\\LORD&X\\", "{Enter} "},       // a batch special from a hand-edited file
+      {"C:\\LORD\\FLUSHKO\\", "lord:\\x\\{Enter} "},  // a colon that is no drive's
+      {"C:\\LORD\\FLUSHKO\\", LongestPathWithoutBackslash() + "{Enter} "},  // no room for the backslash
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored + " " + c.keys);
@@ -257,7 +266,7 @@ TEST_F(SetupEditor, InvalidPathKeepsTheOldOne) {
 TEST_F(SetupEditor, RunWithoutFileDoesTheFirstTimeDialogueThenTheScreen) {
   drive.ChangeTo("DOORS");
   MarkerRow = 11;
-  TypeKeys(console, "\r\r\r\r\r");
+  Keys(console, Repeat("{Enter}", 5));
   EXPECT_THROW(RunSetupEditor(), OutOfKeys);
   EXPECT_EQ(drive.ReadFile("DOORS/FLUSHKO.CFG"), "C:\\DOORS\\\r\nC:\\DOORS\\\r\n5\r\n6\r\n3\r\n");
   EXPECT_EQ(console.RowTrimmed(3), "  Setting up the Flushko");
@@ -267,11 +276,11 @@ TEST_F(SetupEditor, RunWithoutFileDoesTheFirstTimeDialogueThenTheScreen) {
 }
 
 TEST_F(SetupEditor, LeavingWritesTheFileAndPutsTheMainMenuBack) {
-  for (const char* leave : {"q", "\x1b"}) {
+  for (const char* leave : {"q", "{Esc}"}) {
     SCOPED_TRACE(leave);
     drive.WriteFile("FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FL\\\r\n150\r\n6\r\n3\r\n");
     MarkerRow = 12;
-    TypeKeys(console, leave);
+    Keys(console, leave);
     RunSetupEditor();
     EXPECT_EQ(drive.ReadFile("FLUSHKO.CFG"), "C:\\LORD\\\r\nC:\\FL\\\r\n150\r\n6\r\n3") << "written though nothing changed";
     EXPECT_EQ(MarkerRow, 12);
@@ -286,7 +295,7 @@ TEST_F(SetupEditor, FileWithUnixLineEndsIsReadLineByLine) {
   for (const char* bytes : {"C:\\LORD\\\nC:\\FL\\\n7\n8\n9\n", "C:\\LORD\\\nC:\\FL\\\n7\n8\n9"}) {
     SCOPED_TRACE(bytes);
     drive.WriteFile("FLUSHKO.CFG", bytes);
-    TypeKeys(console, "q");
+    Keys(console, "q");
     RunSetupEditor();
     EXPECT_EQ(Settings.LordPath, "C:\\LORD\\");
     EXPECT_EQ(Settings.AddonPath, "C:\\FL\\");
@@ -297,11 +306,10 @@ TEST_F(SetupEditor, FileWithUnixLineEndsIsReadLineByLine) {
 
 TEST_F(SetupEditor, MarkerKeysChooseTheField) {
   drive.WriteFile("FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FL\\\r\n5\r\n6\r\n3\r\n");
-  std::string keys = Extended(ScanDown) + Extended(ScanDown) + "\r" + "7\r";  // row 7: item 3
-  keys += Extended(ScanUp) + Extended(ScanUp) + Extended(ScanUp) + "\r" + "4\r";  // wraps to row 9: item 5
-  keys += "4" "2\r";                                                            // a digit opens its item
-  keys += "xz" "q";
-  TypeKeys(console, keys);
+  Keys(console, "{Down}{Down}{Enter}7{Enter}");  // row 7: item 3
+  Keys(console, "{Up}{Up}{Up}{Enter}4{Enter}");  // wraps to row 9: item 5
+  Keys(console, "42{Enter}");                     // a digit opens its item
+  Keys(console, "xzq");
   RunSetupEditor();
   EXPECT_EQ(drive.ReadFile("FLUSHKO.CFG"), "C:\\LORD\\\r\nC:\\FL\\\r\n7\r\n2\r\n4");
   EXPECT_EQ(console.KeysLeft(), 0u);
@@ -309,8 +317,8 @@ TEST_F(SetupEditor, MarkerKeysChooseTheField) {
 
 TEST_F(SetupEditor, ADigitDoesNotMoveTheMarker) {
   drive.WriteFile("FLUSHKO.CFG", "\r\n\r\n5\r\n6\r\n3");
-  TypeKeys(console, "38\r");
-  TypeKeys(console, "x");  // dropped: the screen stays
+  Keys(console, "38{Enter}");
+  Keys(console, "x");  // dropped: the screen stays
   EXPECT_THROW(RunSetupEditor(), OutOfKeys);
   EXPECT_EQ(console.RowTrimmed(7), "  [3] Fights Per Day       : 8");
   EXPECT_EQ(console.Row(5)[0], '\xFE');

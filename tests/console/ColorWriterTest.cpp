@@ -3,6 +3,7 @@
 
 #include "console/Console.h"
 #include "support/Fixtures.h"
+#include "support/Picture.h"
 
 using ColorWriter = ConsoleTest;
 
@@ -19,10 +20,7 @@ TEST_F(ColorWriter, EveryCodeCharacterSelectsItsColour) {
 TEST_F(ColorWriter, TheMenuExampleIsWrittenInItsColours) {
   WriteColor("`2  [`5S`2]etup the Flushko `4(do this FIRST!)");
   EXPECT_EQ(console.RowTrimmed(1), "  [S]etup the Flushko (do this FIRST!)");
-  EXPECT_EQ(console.Foreground(3, 1), Green);
-  EXPECT_EQ(console.Foreground(4, 1), Magenta);
-  EXPECT_EQ(console.Foreground(5, 1), Green);
-  EXPECT_EQ(console.Foreground(23, 1), Red);
+  EXPECT_EQ(ColorRows(CurrentScreen(), 1, 1), "  2522222 222 2222222 444 4444 4444444");
   EXPECT_EQ(CurrentScreen().attribute & 0x0F, Red) << "the last code stays in force";
   EXPECT_EQ(CursorRow(), 1) << "WriteColor ends no line";
 }

@@ -3,6 +3,7 @@
 
 #include "console/Console.h"
 #include "support/Fixtures.h"
+#include "support/KeyScript.h"
 
 namespace {
 FieldLayout PathLikeField() {
@@ -21,7 +22,7 @@ FieldLayout PathLikeField() {
 using FieldEditor = ConsoleTest;
 
 TEST_F(FieldEditor, TheFirstCharacterReplacesTheWholeText) {
-  console.Type("d:\r");
+  Keys(console, "d:{Enter}");
   FieldResult result = EditField(PathLikeField(), "C:\\LORD\\");
   EXPECT_EQ(result.text, "D:");
   EXPECT_FALSE(result.cancelled);
@@ -29,52 +30,44 @@ TEST_F(FieldEditor, TheFirstCharacterReplacesTheWholeText) {
 }
 
 TEST_F(FieldEditor, AnEditingKeyFirstKeepsTheTextForEditing) {
-  console.PressExtended(ScanEnd);
-  console.Type("X\r");
+  Keys(console, "{End}X{Enter}");
   EXPECT_EQ(EditField(PathLikeField(), "C:\\LORD\\").text, "C:\\LORD\\X");
 
-  console.Type("\b\b\r");
+  Keys(console, "{Bs}{Bs}{Enter}");
   EXPECT_EQ(EditField(PathLikeField(), "ABC").text, "ABC") << "Backspace at position 1 deletes nothing";
 
-  console.PressExtended(ScanDelete);
-  console.PressExtended(ScanRight);
-  console.Type("Z\r");
+  Keys(console, "{Del}{Right}Z{Enter}");
   EXPECT_EQ(EditField(PathLikeField(), "ABC").text, "BZC");
 }
 
 TEST_F(FieldEditor, HomeLeftRightAndTheRightLimit) {
   FieldLayout layout = PathLikeField();
   layout.rightLimit = 4;
-  for (int i = 0; i < 6; ++i) console.PressExtended(ScanRight);
+  Keys(console, Repeat("{Right}", 6));
   EXPECT_THROW(EditField(layout, "12"), OutOfKeys);
   EXPECT_EQ(CursorColumn(), 33) << "right stops at position 4";
 
-  for (int i = 0; i < 6; ++i) console.PressExtended(ScanRight);
-  console.Type("789\r");
+  Keys(console, Repeat("{Right}", 6) + "789{Enter}");
   EXPECT_EQ(EditField(layout, "12").text, "12789") << "typing goes on past the limit";
 
-  console.PressExtended(ScanEnd);
-  console.PressExtended(ScanLeft);
-  console.PressExtended(ScanHome);
-  console.PressExtended(ScanLeft);
-  console.Type("0\r");
+  Keys(console, "{End}{Left}{Home}{Left}0{Enter}");
   EXPECT_EQ(EditField(layout, "12").text, "012");
 }
 
 TEST_F(FieldEditor, EscCancelsOrIsIgnored) {
-  console.Type("AB\x1b");
+  Keys(console, "AB{Esc}");
   FieldResult cancelled = EditField(PathLikeField(), "OLD");
   EXPECT_TRUE(cancelled.cancelled);
   EXPECT_EQ(cancelled.text, "");
 
   FieldLayout layout = PathLikeField();
   layout.escCancels = false;
-  console.Type("AB\x1b\r");
+  Keys(console, "AB{Esc}{Enter}");
   EXPECT_EQ(EditField(layout, "OLD").text, "AB");
 }
 
 TEST_F(FieldEditor, KeysOutsideTheSetAreDropped) {
-  console.Type(".-_ a\r");
+  Keys(console, ".-_ a{Enter}");
   EXPECT_EQ(EditField(PathLikeField(), "X").text, "A") << "lower case arrives upper-cased";
 }
 
@@ -87,12 +80,11 @@ TEST_F(FieldEditor, TypingLimitAndCapacityCutText) {
   layout.typingLimit = 30;
   layout.capacity = 60;
   layout.accepted = CharactersOf(" ") | CharacterRange('A', 'Z') | CharacterRange('a', 'z');
-  console.Type(std::string(35, 'n') + "\r");
+  Keys(console, std::string(35, 'n') + "{Enter}");
   EXPECT_EQ(EditField(layout, "old").text, std::string(30, 'n'));
 
   // Inserting into a full text loses its last character.
-  console.PressExtended(ScanHome);
-  console.Type("x\r");
+  Keys(console, "{Home}x{Enter}");
   EXPECT_EQ(EditField(layout, std::string(60, 'a')).text, "x" + std::string(59, 'a'));
 }
 
@@ -103,7 +95,7 @@ TEST_F(FieldEditor, RedrawClearsToTheEndOfTheLineWhenNoBlanksAreGiven) {
   layout.accepted = CharacterRange('A', 'Z');
   MoveCursor(1, 3);
   WriteText("  : C:\\VERY\\LONG\\DEFAULT\\");
-  console.Type("AB\r");
+  Keys(console, "AB{Enter}");
   EditField(layout, "C:\\VERY\\LONG\\DEFAULT\\");
   EXPECT_EQ(console.RowTrimmed(3), "  : AB");
   EXPECT_EQ(CursorColumn(), 7);
@@ -146,11 +138,7 @@ TEST_F(FieldEditor, BackspacePastTheEndDeletesNothingAndStepsBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
     ClearScreen();
-    console.PressExtended(ScanEnd);
-    for (int i = 0; i < c.rights; ++i) console.PressExtended(ScanRight);
-    for (int i = 0; i < c.backspaces; ++i) console.Press(KeyBackspace);
-    console.Type(c.typed);
-    console.Press(KeyEnter);
+    Keys(console, "{End}" + Repeat("{Right}", c.rights) + Repeat("{Bs}", c.backspaces) + c.typed + "{Enter}");
     EXPECT_EQ(EditField(c.layout, c.text).text, c.result);
     EXPECT_EQ(CursorColumn(), c.cursorColumn);
     std::string shown = console.Row(8).substr(static_cast<size_t>(c.layout.firstColumn - 1));

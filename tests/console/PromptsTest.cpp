@@ -5,12 +5,14 @@
 #include "console/Console.h"
 #include "dos/UpperCase.h"
 #include "support/Fixtures.h"
+#include "support/KeyScript.h"
+#include "support/Picture.h"
 
 using Prompts = ConsoleTest;
 
 TEST_F(Prompts, MorePromptAtColumn1LeavesItsRowBlank) {
   MoveCursor(1, 24);
-  console.Type(" ");
+  Keys(console, " ");
   MorePrompt();
   EXPECT_EQ(console.RowTrimmed(24), "");
   EXPECT_EQ(CursorColumn(), 1);
@@ -21,7 +23,7 @@ TEST_F(Prompts, MorePromptAtColumn1LeavesItsRowBlank) {
 TEST_F(Prompts, MorePromptAtColumn30ErasesFromColumn10) {
   MoveCursor(1, 10);
   WriteText(std::string(29, 'x'));
-  console.Type("a");
+  Keys(console, "a");
   MorePrompt();
   EXPECT_EQ(console.RowTrimmed(10), std::string(9, 'x'));
   EXPECT_EQ(CursorColumn(), 10);
@@ -32,19 +34,18 @@ TEST_F(Prompts, MorePromptShowsMoreInGreenUntilAKey) {
   // Peek at the screen while the prompt waits: the key script runs out there.
   EXPECT_THROW(MorePrompt(), OutOfKeys);
   EXPECT_EQ(console.RowTrimmed(20), "<MORE>");
-  EXPECT_EQ(console.Foreground(1, 20), Green);
+  EXPECT_EQ(ColorRows(CurrentScreen(), 20, 20), "222222");
 }
 
 TEST_F(Prompts, MorePromptTakesAKeyWithoutCharacterWhole) {
-  console.PressExtended(ScanUp);
-  console.Type("z");
+  Keys(console, "{Up}z");
   MorePrompt();
   EXPECT_EQ(GetKey(), 'z') << "the scan code must not reach the next key read";
 }
 
 TEST_F(Prompts, ReadLineInputStopsAtItsLimit) {
   MoveCursor(3, 21);
-  console.Type(std::string(21, 'a') + "\r");
+  Keys(console, std::string(21, 'a') + "{Enter}");
   EXPECT_EQ(ReadLineInput(20), std::string(20, 'a'));
   EXPECT_EQ(console.RowTrimmed(21), "  " + std::string(20, 'a'));
   EXPECT_EQ(CursorColumn(), 23) << "Enter neither echoes nor ends the line";
@@ -53,7 +54,7 @@ TEST_F(Prompts, ReadLineInputStopsAtItsLimit) {
 TEST_F(Prompts, ReadLineInputBackspaceOnEmptyErasesNothing) {
   MoveCursor(1, 5);
   WriteText("ab");
-  console.Type("\b\b\r");
+  Keys(console, "{Bs}{Bs}{Enter}");
   EXPECT_EQ(ReadLineInput(20), "");
   EXPECT_EQ(console.RowTrimmed(5), "ab");
   EXPECT_EQ(CursorColumn(), 3);
@@ -61,51 +62,42 @@ TEST_F(Prompts, ReadLineInputBackspaceOnEmptyErasesNothing) {
 
 TEST_F(Prompts, ReadLineInputBackspaceErasesTheLastCharacter) {
   MoveCursor(1, 5);
-  console.Type("abc\b\r");
+  Keys(console, "abc{Bs}{Enter}");
   EXPECT_EQ(ReadLineInput(20), "ab");
   EXPECT_EQ(console.RowTrimmed(5), "ab");
 }
 
 TEST_F(Prompts, ReadLineInputStoresEscAndKeysWithoutCharacter) {
-  console.Type("a\x1b");
-  console.PressExtended(ScanLeft);
-  console.Type("\r");
+  Keys(console, "a{Esc}{Left}{Enter}");
   EXPECT_EQ(ReadLineInput(20), std::string("a\x1b\0K", 4));
 
-  console.Type("1234");
-  console.PressExtended(ScanLeft);
-  console.Type("\r");
+  Keys(console, "1234{Left}{Enter}");
   EXPECT_EQ(ReadLineInput(5), std::string("1234\0", 5)) << "only the 0 fits";
 }
 
 TEST_F(Prompts, ReadLineInputEchoesInTheFieldColours) {
   SetBackground(Blue);
   SetTextColor(White);
-  console.Type("x\r");
+  Keys(console, "x{Enter}");
   ReadLineInput(20);
   EXPECT_EQ(console.Attribute(1, 1), 0x1F);
 }
 
 struct AnswerCase {
-  std::vector<KeyEvent> keys;
+  const char* keys;
   char defaultAnswer;
   char expected;
 };
 
 TEST_F(Prompts, AskYesNoAnswers) {
-  const KeyEvent y{'y', 0}, Y{'Y', 0}, n{'n', 0}, enter{13, 0}, digit{'5', 0}, esc{27, 0};
   // F-key combinations deliver scan code 89, the code of Y: never a yes.
-  const KeyEvent scan89{0, 89}, scan78{0, 78}, scan13{0, 13};
-  const std::vector<AnswerCase> cases = {
-      {{y}, 'N', 'Y'},          {{Y}, 'N', 'Y'},        {{n}, 'Y', 'N'},
-      {{enter}, 'N', 'N'},      {{enter}, 'Y', 'Y'},    {{digit, esc, y}, 'N', 'Y'},
-      {{scan89, enter}, 'N', 'N'}, {{scan78, y}, 'N', 'Y'}, {{scan13, n}, 'Y', 'N'},
+  const AnswerCase cases[] = {
+      {"y", 'N', 'Y'},                {"Y", 'N', 'Y'},        {"n", 'Y', 'N'},
+      {"{Enter}", 'N', 'N'},          {"{Enter}", 'Y', 'Y'},  {"5{Esc}y", 'N', 'Y'},
+      {"{Scan89}{Enter}", 'N', 'N'},  {"{Scan78}y", 'N', 'Y'}, {"{Scan13}n", 'Y', 'N'},
   };
   for (const AnswerCase& c : cases) {
-    for (const KeyEvent& key : c.keys) {
-      if (key.character) console.Press(key.character);
-      else console.PressExtended(key.scanCode);
-    }
+    Keys(console, c.keys);
     EXPECT_EQ(AskYesNo(c.defaultAnswer), c.expected);
     EXPECT_EQ(console.KeysLeft(), 0u);
   }

@@ -12,6 +12,7 @@
 #include "console/terminal/Renderer.h"
 #include "shell/MenuPicture.h"
 #include "support/Fixtures.h"
+#include "support/KeyScript.h"
 
 namespace {
 
@@ -387,7 +388,7 @@ TEST_F(TerminalRendererMenu, MainMenuStaysWithinItsByteTargets) {
   ExpectShows(rig.model, menu, 1);
   EXPECT_EQ(rig.Show(menu), "");
 
-  console.PressExtended(ScanDown);
+  Keys(console, "{Down}");
   MoveMarker(GetKey(), 9, 14);
   std::string move = rig.Show(CurrentScreen());
   EXPECT_LE(move.size(), 24u);

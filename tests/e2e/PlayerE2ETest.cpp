@@ -6,26 +6,16 @@
 
 #include "players/PlayerFile.h"
 #include "support/Fixtures.h"
+#include "support/Records.h"
 #include "support/Tmux.h"
 
 namespace {
 
+// A sample player with bytes of the add-on's own, which the editor must carry over.
 PlayerRecord Player(const char* name, const char* handle) {
-  PlayerRecord p;
-  p.Name = name;
-  p.Handle = handle;
-  p.Account = 1;
-  p.Alive = 1;
-  p.FightsLeft = 10;
-  p.Bytes[79] = 0x79, p.Bytes[87] = 0x87, p.Bytes[88] = 0x88;  // the add-on's own bytes
+  PlayerRecord p = SamplePlayer(name, handle);
+  p.Bytes[79] = 0x79, p.Bytes[87] = 0x87, p.Bytes[88] = 0x88;
   return p;
-}
-
-std::string FileBytes(const std::vector<PlayerRecord>& players) {
-  std::string bytes(players.size() * PlayerRecordSize, '\0');
-  for (size_t i = 0; i < players.size(); ++i)
-    EncodePlayerRecord(players[i], reinterpret_cast<uint8_t*>(bytes.data()) + i * PlayerRecordSize);
-  return bytes;
 }
 
 class PlayerE2E : public ProgramTest {
@@ -33,7 +23,7 @@ class PlayerE2E : public ProgramTest {
   PlayerE2E() {
     // The add-on's directory comes from FLUSHKO.CFG; the program runs in the drive's root.
     drive.WriteFile("FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FLUSHKO\\\r\n5\r\n1\r\n3");
-    drive.WriteFile("FLUSHKO/FPLYRS.DAT", FileBytes(players));
+    drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes(players));
   }
   TmuxOptions Options() const {
     return TmuxOptions{.workingDirectory = drive.Root(),
@@ -98,12 +88,12 @@ TEST_F(PlayerE2E, BrowseMarkDeleteAndSearch) {
 
   PlayerRecord troll = players[1];
   troll.VisitedTroll = 1;
-  EXPECT_EQ(drive.ReadFile("FLUSHKO/FPLYRS.DAT"), FileBytes({players[0], troll, players[2], players[4]}));
+  EXPECT_EQ(drive.ReadFile("FLUSHKO/FPLYRS.DAT"), PlayerFileBytes({players[0], troll, players[2], players[4]}));
   EXPECT_FALSE(drive.Exists("FLUSHKO/FPLYRS2.DAT"));
 }
 
 TEST_F(PlayerE2E, DeletingTheOnlyPlayerLeavesNoFile) {
-  drive.WriteFile("FLUSHKO/FPLYRS.DAT", FileBytes({players[0]}));
+  drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes({players[0]}));
   TmuxSession session(Options());
   ASSERT_TRUE(session.WaitForText("to Quit"));
   session.SendKeys({"p"});

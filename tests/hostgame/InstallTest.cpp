@@ -9,6 +9,8 @@
 #include "hostgame/InstallFiles.h"
 #include "shell/MenuPicture.h"
 #include "support/Fixtures.h"
+#include "support/KeyScript.h"
+#include "support/Picture.h"
 
 namespace {
 
@@ -37,14 +39,14 @@ class Install : public ProgramTest {
   // Runs one function to its end with these keys; the main menu must be back as it was.
   void Run(void (*function)(), const std::string& keys) {
     const Cells before = Snapshot();
-    console.Type(keys);
+    Keys(console, keys);
     function();
     EXPECT_EQ(console.KeysLeft(), 0u);
     EXPECT_EQ(Snapshot(), before) << "the main menu is restored";
   }
   // Runs one function up to its <MORE>, to see the message.
   void RunToMore(void (*function)(), const std::string& keys = "") {
-    console.Type(keys);
+    Keys(console, keys);
     EXPECT_THROW(function(), OutOfKeys);
   }
   std::string List() const { return drive.ReadFile("LORD/3RDPARTY.DAT"); }
@@ -57,7 +59,7 @@ TEST_F(Install, AddsTheEntryAtTheEndAndWritesTheBatchFile) {
   drive.WriteFile("LORD/3RDPARTY.DAT", OtherAddon);
   RunToMore(InstallAddon);
   EXPECT_EQ(console.RowTrimmed(19), "  Done!");
-  EXPECT_EQ(console.Foreground(3, 19), White);
+  EXPECT_EQ(ColorRows(CurrentScreen(), 19, 19), "  %%%%%");
   EXPECT_EQ(console.RowTrimmed(21), "<MORE>");
   EXPECT_EQ(List(), OtherAddon + Entry);
   EXPECT_EQ(drive.ReadFile("LORD/FLUSHKO.BAT"), Batch);
@@ -92,25 +94,24 @@ TEST_F(Install, UninstallShowsItsMessage) {
   drive.WriteFile("LORD/FLUSHKO.BAT", Batch);
   RunToMore(UninstallAddon);
   EXPECT_EQ(console.RowTrimmed(22), "  Uninstalled! (don't know why tho...)");
-  EXPECT_EQ(console.Foreground(3, 22), White);
-  EXPECT_EQ(console.Foreground(17, 22), Green);
+  EXPECT_EQ(ColorRows(CurrentScreen(), 22, 22), "  %%%%%%%%%%%% 222222 2222 222 2222222");
   EXPECT_EQ(List(), OtherAddon);
   EXPECT_FALSE(BatchExists());
 }
 
 TEST_F(Install, MissingListCreatedOnYesOrEnter) {
-  for (const char* answer : {"\r", "y", "Y"}) {
+  for (const char* answer : {"{Enter}", "y", "Y"}) {
     SCOPED_TRACE(answer);
     drive.WriteFile("LORD/3RDPARTY.DAT", "");
     std::filesystem::remove(drive.Path("LORD/3RDPARTY.DAT"));
     RunToMore(InstallAddon, std::string("x") + answer);
     // The dialogue runs past row 25: the screen has scrolled up three rows.
     EXPECT_EQ(console.RowTrimmed(19), "  3RDPARTY.DAT file not found.");
-    EXPECT_EQ(console.Foreground(3, 19), LightGreen);
+    EXPECT_EQ(ColorRows(CurrentScreen(), 19, 19), "  000000000000 0000 000 000000");
     EXPECT_EQ(console.RowTrimmed(21), "  Would you like to create it ([Y]/N)? : Yes!");
-    EXPECT_EQ(console.Foreground(42, 21), LightGreen) << "the echo";
+    EXPECT_EQ(ColorRows(CurrentScreen(), 21, 21), "  22222 222 2222 22 222222 22 22222222 2 0000");  // the echo light green
     EXPECT_EQ(console.RowTrimmed(23), "  File created, and the Flushko has been installed!");
-    EXPECT_EQ(console.Foreground(3, 23), White);
+    EXPECT_EQ(ColorRows(CurrentScreen(), 23, 23), "  %%%% %%%%%%%% %%% %%% %%%%%%% %%% %%%% %%%%%%%%%%");
     EXPECT_EQ(console.RowTrimmed(25), "<MORE>");
     EXPECT_EQ(List(), Entry);
     EXPECT_EQ(drive.ReadFile("LORD/FLUSHKO.BAT"), Batch);
@@ -118,7 +119,7 @@ TEST_F(Install, MissingListCreatedOnYesOrEnter) {
 }
 
 TEST_F(Install, MissingListCreatedThenTheMenuComesBack) {
-  Run(InstallAddon, "\r ");
+  Run(InstallAddon, "{Enter} ");
   EXPECT_EQ(List(), Entry);
   // The list now exists: uninstall and install again work on it as usual.
   Run(UninstallAddon, " ");
@@ -144,8 +145,7 @@ TEST_F(Install, WithoutSetupNothingIsWritten) {
   std::filesystem::remove(drive.Path("FLUSHKO.CFG"));
   RunToMore(InstallAddon);
   EXPECT_EQ(console.RowTrimmed(22), "  You have not run setup!  Please do that now...");
-  EXPECT_EQ(console.Foreground(3, 22), White);
-  EXPECT_EQ(console.Foreground(28, 22), Green);
+  EXPECT_EQ(ColorRows(CurrentScreen(), 22, 22), "  %%% %%%% %%% %%% %%%%%%  222222 22 2222 222222");
   Run(InstallAddon, " ");
   drive.WriteFile("FLUSHKO.CFG", "C:\\LORD\\\r\n\r\n5\r\n6\r\n3");
   Settings.AddonPath.clear();
@@ -165,8 +165,7 @@ TEST_F(Install, PathsUnfitForTheBatchFileAreRefused) {
     Settings.AddonPath = bad;
     RunToMore(InstallAddon);
     EXPECT_EQ(console.RowTrimmed(22), "  Invalid directory in FLUSHKO.CFG!  Please fix it in setup...");
-    EXPECT_EQ(console.Foreground(3, 22), White);
-    EXPECT_EQ(console.Foreground(39, 22), Green);
+    EXPECT_EQ(ColorRows(CurrentScreen(), 22, 22), "  %%%%%%% %%%%%%%%% %% %%%%%%%%%%%%  222222 222 22 22 22222222");
     Settings.AddonPath = "C:\\LORD\\FLUSHKO\\";
   }
   Settings.LordPath = "C:\\LORD\\&\\";
@@ -231,8 +230,7 @@ TEST_F(Install, AListedEntryWithoutTheBatchFileGetsItWritten) {
   drive.WriteFile("LORD/3RDPARTY.DAT", OtherAddon + Entry);
   RunToMore(InstallAddon);
   EXPECT_EQ(console.RowTrimmed(22), "  FLUSHKO.BAT was missing!  Wrote a new one, the Flushko is installed now...");
-  EXPECT_EQ(console.Foreground(3, 22), White);
-  EXPECT_EQ(console.Foreground(29, 22), Green);
+  EXPECT_EQ(ColorRows(CurrentScreen(), 22, 22), "  %%%%%%%%%%% %%% %%%%%%%%  22222 2 222 2222 222 2222222 22 222222222 222222");
   EXPECT_EQ(console.RowTrimmed(24), "<MORE>");
   EXPECT_EQ(drive.ReadFile("LORD/FLUSHKO.BAT"), Batch);
   EXPECT_EQ(List(), OtherAddon + Entry);
@@ -315,7 +313,7 @@ TEST_F(Install, UninstallWithTheBatchFileAlreadyGone) {
 TEST_F(Install, UninstallNotFoundAndNotInstalled) {
   RunToMore(UninstallAddon);
   EXPECT_EQ(console.RowTrimmed(22), "  3RDPARTY.DAT file not found.");
-  EXPECT_EQ(console.Foreground(3, 22), LightGreen);
+  EXPECT_EQ(ColorRows(CurrentScreen(), 22, 22), "  000000000000 0000 000 000000");
   Run(UninstallAddon, " ");
   EXPECT_FALSE(drive.Exists("LORD/3RDPARTY.DAT"));
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "monsters/DefaultMonsters.h"
-#include "monsters/MonsterTestData.h"
+#include "support/Records.h"
 
 namespace {
 

@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 
 #include "console/Console.h"
 #include "console/Cursor.h"
 #include "monsters/DefaultMonsters.h"
 #include "monsters/MonsterEditor.h"
-#include "monsters/MonsterTestData.h"
 #include "shell/MenuPicture.h"
 #include "support/Fixtures.h"
+#include "support/KeyScript.h"
+#include "support/Picture.h"
+#include "support/Records.h"
 
 namespace {
 
@@ -28,46 +29,19 @@ bool SamePicture(const Screen& a, const Screen& b) {
   return true;
 }
 
-std::string RowText(const Screen& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= ScreenColumns; ++column) text.push_back(static_cast<char>(screen.CharAt(column, row)));
-  return text.erase(text.find_last_not_of(' ') + 1);
-}
-
 class MonsterEditorTest : public ProgramTest {
  protected:
   MonsterEditorTest() { HideCursor(); }  // as the main menu leaves it
 
-  // Types a script in which {Name} stands for a key: {Enter}, {Esc}, {Bs}, or one without a
-  // character: {Up}, {Down}, {Left}, {Right}, {Home}, {End}, {Del}, {F1}.
-  void Keys(std::string_view script) {
-    static const std::map<std::string, KeyEvent> named = {
-        {"Enter", {KeyEnter, 0}},  {"Esc", {KeyEsc, 0}},      {"Bs", {KeyBackspace, 0}}, {"Up", {0, ScanUp}},
-        {"Down", {0, ScanDown}},   {"Left", {0, ScanLeft}},   {"Right", {0, ScanRight}}, {"Home", {0, ScanHome}},
-        {"End", {0, ScanEnd}},     {"Del", {0, ScanDelete}},  {"F1", {0, ScanF1}},
-    };
-    for (size_t i = 0; i < script.size(); ++i) {
-      if (script[i] != '{') {
-        console.Press(static_cast<uint8_t>(script[i]));
-        continue;
-      }
-      const size_t end = script.find('}', i);
-      const KeyEvent key = named.at(std::string(script.substr(i + 1, end - i - 1)));
-      if (key.character == 0) console.PressExtended(key.scanCode);
-      else console.Press(key.character);
-      i = end;
-    }
-  }
-
   // Runs the editor until the script runs out: the screen stays as the last key left it.
   void RunUntilKeysRunOut(std::string_view script) {
-    Keys(script);
+    Keys(console, script);
     EXPECT_THROW(MonsterEditor(), OutOfKeys);
   }
 
   void RunAndQuit(std::string_view script) {
-    Keys(script);
-    console.Press('q');
+    Keys(console, script);
+    Keys(console, "q");
     MonsterEditor();
     EXPECT_EQ(console.KeysLeft(), 0u);
   }
@@ -108,17 +82,25 @@ TEST_F(MonsterEditorTest, ShowsLevelOneMonsterOneOfAFreshFile) {
     const std::string expected = row <= 18 ? picture[static_cast<size_t>(row - 1)] : "";
     EXPECT_EQ(console.RowTrimmed(row), expected) << "row " << row;
   }
-  EXPECT_EQ(console.Foreground(3, 3), Green);
-  EXPECT_EQ(console.Foreground(17, 3), LightGreen);
-  EXPECT_EQ(console.Foreground(11, 5), LightGreen);
-  EXPECT_EQ(console.Foreground(13, 5), Green);
-  EXPECT_EQ(console.Foreground(16, 5), LightGreen);
-  EXPECT_EQ(console.Foreground(3, 7), Green);
-  EXPECT_EQ(console.Foreground(4, 7), Magenta);
-  EXPECT_EQ(console.Foreground(15, 7), LightGreen);
-  EXPECT_EQ(console.Foreground(15, 8), LightGreen);
-  EXPECT_EQ(console.Foreground(15, 13), LightGreen);
-  EXPECT_EQ(console.Foreground(4, 18), Magenta);
+  EXPECT_EQ(ColorRows(CurrentScreen(), 1, 18),
+            "\n"
+            "\n"
+            "  2222222 22222 0 22222222\n"
+            "\n"
+            "  2222222 0 22 00\n"
+            "\n"
+            "  252222    2 00000 000000\n"
+            "  25222222222 0\n"
+            "  252222    2 00\n"
+            "  25222222  2 000000 00000\n"
+            "  25222 222 2 0\n"
+            "  25222 222 2 0\n"
+            "  2522222   2 000 00000 00 000 00000000 000000 000000000\n"
+            "\n"
+            "  252 22222222 22222    252 2222 22222\n"
+            "  252 22222222 2222222  252 2222 2222222\n"
+            "\n"
+            "  25552 22 2222");
   EXPECT_EQ(console.Background(15, 7), Black);
   EXPECT_FALSE(CurrentScreen().cursorVisible);
   EXPECT_EQ(CurrentScreen().cursorRow, 19);
@@ -129,7 +111,7 @@ TEST_F(MonsterEditorTest, TextsAreShownRawAndALongMessageWrapsAndPushesTheRowsDo
   drive.WriteFile("BENEMY.DAT", EncodedMonster(Monster("`4Red", -5, 0, "Axe", 0, 1, std::string(70, 'm') + "0123456789")));
   RunUntilKeysRunOut("");
   EXPECT_EQ(console.RowTrimmed(7), "  [N]ame    : `4Red");
-  EXPECT_EQ(console.Foreground(17, 7), LightGreen);
+  EXPECT_EQ(ColorRows(CurrentScreen(), 7, 7), "  252222    2 00000");
   EXPECT_EQ(console.RowTrimmed(8), "  [S]trength: -5");
   EXPECT_EQ(console.RowTrimmed(13), "  [D]eath   : " + std::string(66, 'm'));
   EXPECT_EQ(console.RowTrimmed(14), "mmmm0123456789");
@@ -138,7 +120,7 @@ TEST_F(MonsterEditorTest, TextsAreShownRawAndALongMessageWrapsAndPushesTheRowsDo
   // An opened field shows its text raw as well, as every redraw of it will.
   RunUntilKeysRunOut("N");
   EXPECT_EQ(console.RowTrimmed(7), "  [N]ame    : `4Red");
-  EXPECT_EQ(console.Foreground(17, 7), White);
+  EXPECT_EQ(ColorRows(CurrentScreen(), 7, 7), "  252222    2 %%%%%");
 }
 
 // ---- Navigation --------------------------------------------------------------------------
@@ -212,7 +194,7 @@ TEST_F(MonsterEditorTest, LeavingDrawsTheMainMenuWithTheMarkerWhereItWas) {
   const Screen menu = CurrentScreen();
   for (const char* keys : {"q", "]]+{Esc}"}) {
     SCOPED_TRACE(keys);
-    Keys(keys);
+    Keys(console, keys);
     MonsterEditor();
     EXPECT_TRUE(SamePicture(CurrentScreen(), menu));
     EXPECT_EQ(console.Row(13)[0], '\xFE');
@@ -237,9 +219,10 @@ TEST_F(MonsterEditorTest, NoMonstersPointsToTheReset) {
     EXPECT_EQ(console.RowTrimmed(20), "  to restore the file.");
     EXPECT_EQ(console.RowTrimmed(21), "");
     EXPECT_EQ(console.RowTrimmed(22), "<MORE>");
-    EXPECT_EQ(console.Foreground(3, 19), LightGreen);
-    EXPECT_EQ(console.Foreground(23, 19), Green);
-    console.Press(' ');
+    EXPECT_EQ(ColorRows(CurrentScreen(), 19, 20),
+              "  00 00000000 000000  222222 222 222 00000 0000000 0000 00000 222222\n"
+              "  22 2222222 222 22222");
+    Keys(console, " ");
     ResetProgramState();
     DrawMainMenu();
     DrawSelectionMarker();
@@ -437,8 +420,7 @@ TEST_F(MonsterEditorTest, RightArrowStopsAtEachFieldsLimit) {
   for (const auto& field : fields) {
     SCOPED_TRACE(field.key);
     drive.WriteFile("BENEMY.DAT", EncodedMonster(Ogre));
-    Keys(field.key);
-    for (int i = 0; i < 40; ++i) console.PressExtended(ScanRight);
+    Keys(console, field.key + Repeat("{Right}", 40));
     EXPECT_THROW(MonsterEditor(), OutOfKeys);
     EXPECT_EQ(CurrentScreen().cursorColumn, 14 + field.limit);
     EXPECT_EQ(CurrentScreen().cursorRow, field.row);
@@ -453,22 +435,22 @@ TEST_F(MonsterEditorTest, DeathMessageEchoesAndEditsOnItsPromptLine) {
   EXPECT_EQ(console.RowTrimmed(19), "");
   EXPECT_EQ(console.RowTrimmed(20), "  Enter phrase (ENTER=No change)");
   EXPECT_EQ(console.RowTrimmed(21), "  :Thud.");
-  EXPECT_EQ(console.Foreground(3, 21), Green);
-  EXPECT_EQ(console.Foreground(4, 21), White);
+  EXPECT_EQ(ColorRows(CurrentScreen(), 20, 21),
+            "  22222 222222 000000000 0000000\n"
+            "  2%%%%%");
   EXPECT_EQ(console.Background(4, 21), Black);
   // One wait before the first character and one after each: the k-th wait shows k of them.
   size_t echoStart = 0;
   while (echoStart < console.shown.size() && console.shown[echoStart].cursorRow != 21) ++echoStart;
   ASSERT_EQ(console.shown.size(), echoStart + 7);  // six waits, then the key wait
   for (size_t k = 0; k <= 5; ++k)
-    EXPECT_EQ(RowText(console.shown[echoStart + k], 21), "  :" + std::string("Thud.").substr(0, k)) << "wait " << k;
+    EXPECT_EQ(TextRows(console.shown[echoStart + k], 21, 21), "  :" + std::string("Thud.").substr(0, k)) << "wait " << k;
   EXPECT_EQ(console.elapsedMs, 20 * 6);
   EXPECT_EQ(CurrentScreen().cursorColumn, 4);
   EXPECT_TRUE(CurrentScreen().cursorVisible);
 
   // The first character replaces the old text; the right arrow stops at position 67.
-  Keys("DZ");
-  for (int i = 0; i < 80; ++i) console.PressExtended(ScanRight);
+  Keys(console, "DZ" + Repeat("{Right}", 80));
   EXPECT_THROW(MonsterEditor(), OutOfKeys);
   EXPECT_EQ(console.RowTrimmed(21), "  :Z");
   EXPECT_EQ(CurrentScreen().cursorColumn, 70);
@@ -476,18 +458,14 @@ TEST_F(MonsterEditorTest, DeathMessageEchoesAndEditsOnItsPromptLine) {
 
 TEST_F(MonsterEditorTest, DeathMessageAcceptsItsOwnKeySet) {
   drive.WriteFile("BENEMY.DAT", EncodedMonster(Ogre));
-  Keys("D");
-  console.Type("a+b-c/d:e;f<g=h>i[j\\k]l^m_n`o{p|q}r~s !\"#$%&'()*,.?@09XYZ\x7F\x80\xE9\xFF");
-  console.Press(KeyEnter);
-  console.Press('Q');
+  Keys(console, "Da+b-c/d:e;f<g=h>i[j\\k]l^m_n`o{{p|q}r~s !\"#$%&'()*,.?@09XYZ\x7F\x80\xE9\xFF{Enter}Q");
   MonsterEditor();
   EXPECT_EQ(RecordOnDisk(0).DeathMessage, "abcdefghijklmnopqrs !\"#$%&'()*,.?@09XYZ");
 }
 
 TEST_F(MonsterEditorTest, DeathMessageCapacityIsAHundred) {
   drive.WriteFile("BENEMY.DAT", EncodedMonster(Ogre));
-  Keys("D" + std::string(105, 'x') + "{Enter}");
-  console.Press('Q');
+  Keys(console, "D" + std::string(105, 'x') + "{Enter}Q");
   MonsterEditor();
   EXPECT_EQ(RecordOnDisk(0).DeathMessage, std::string(100, 'x'));
 }

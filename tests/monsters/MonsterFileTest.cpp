@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "monsters/MonsterFile.h"
-#include "monsters/MonsterTestData.h"
+#include "support/Records.h"
 
 namespace {
 

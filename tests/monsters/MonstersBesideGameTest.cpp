@@ -7,15 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "console/ColorWriter.h"
 #include "console/Console.h"
 #include "console/Cursor.h"
 #include "dos/RecordFile.h"
 #include "monsters/MonsterEditor.h"
-#include "monsters/MonsterTestData.h"
 #include "monsters/ResetMonsters.h"
 #include "shell/MenuPicture.h"
 #include "support/Fixtures.h"
+#include "support/KeyScript.h"
+#include "support/Picture.h"
+#include "support/Records.h"
 #include "support/RunningGame.h"
 
 namespace {
@@ -33,7 +34,7 @@ class MonstersBesideGame : public ::testing::Test {
   // Runs until the function returns (true) or the keys run out (false).
   template <typename Function>
   bool Run(Function function, std::string_view keys) {
-    console.Type(keys);
+    Keys(console, keys);
     try {
       function();
       return true;
@@ -61,9 +62,9 @@ TEST_F(MonstersBesideGame, AnEditKeepsWhatTheGameWroteToTheMonsterSinceTheRedraw
     void (*expect)(const MonsterRecord&);
   };
   const Case cases[] = {
-      {"a text field", "+NAbc\r", [](const MonsterRecord& m) { EXPECT_EQ(m.Name, "Abc"); }},
-      {"a number field", "+S77\r", [](const MonsterRecord& m) { EXPECT_EQ(m.Strength, 77); }},
-      {"the death message", "+DGone\r", [](const MonsterRecord& m) { EXPECT_EQ(m.DeathMessage, "Gone"); }},
+      {"a text field", "+NAbc{Enter}", [](const MonsterRecord& m) { EXPECT_EQ(m.Name, "Abc"); }},
+      {"a number field", "+S77{Enter}", [](const MonsterRecord& m) { EXPECT_EQ(m.Strength, 77); }},
+      {"the death message", "+DGone{Enter}", [](const MonsterRecord& m) { EXPECT_EQ(m.DeathMessage, "Gone"); }},
   };
   MonsterRecord played = DecodedMonster(MonsterAt(NumberedMonsterFile(3), 1));
   played.Gold = 4242;
@@ -73,7 +74,7 @@ TEST_F(MonstersBesideGame, AnEditKeepsWhatTheGameWroteToTheMonsterSinceTheRedraw
     SCOPED_TRACE(c.what);
     drive.WriteFile("BENEMY.DAT", NumberedMonsterFile(3));
     console.ClearHooks();
-    GameWritesBeforeKey(static_cast<int>(c.keys.size()) - 1, 1, EncodedMonster(played));
+    GameWritesBeforeKey(static_cast<int>(ScriptKeys(c.keys).size()) - 1, 1, EncodedMonster(played));
     EXPECT_FALSE(Run(MonsterEditor, c.keys));
     const MonsterRecord m = DecodedMonster(MonsterAt(drive.ReadFile("BENEMY.DAT"), 1));
     EXPECT_EQ(m.Gold, 4242);
@@ -94,7 +95,7 @@ TEST_F(MonstersBesideGame, AFileReplacedByARenameIsTheOneShownAndEdited) {
     std::string keys;
     int strength;  // of record 1 afterwards
   };
-  for (const Case& c : {Case{"between two redraws", "++-", 2}, Case{"before an edit", "+S5\r", 5}}) {
+  for (const Case& c : {Case{"between two redraws", "++-", 2}, Case{"before an edit", "+S5{Enter}", 5}}) {
     SCOPED_TRACE(c.what);
     drive.WriteFile("BENEMY.DAT", NumberedMonsterFile(131));
     console.ClearHooks();
@@ -132,8 +133,10 @@ TEST_F(MonstersBesideGame, TheResetIsNotAskedWhileAnotherProcessHoldsTheFile) {
     EXPECT_EQ(console.RowTrimmed(22).rfind("  BENEMY.DAT is in use by ", 0), 0u) << console.Row(22);
     EXPECT_NE(console.Row(22).find("(process " + std::to_string(game.Pid()) + ")."), std::string::npos);
     EXPECT_EQ(console.RowTrimmed(23), "  The monsters can be reset when nobody is in the game.");
-    EXPECT_EQ(console.Foreground(3, 22), ColorOfCode('0'));
-    EXPECT_EQ(console.Foreground(3, 23), ColorOfCode('2'));
+    const std::string held = console.RowTrimmed(22);  // the holder's name and process number vary
+    EXPECT_EQ(ColorRows(CurrentScreen(), 22, 22),
+              "  0000000000 22 22 222 22 " + OneColor(held.substr(26, held.size() - 27), '0') + "2");
+    EXPECT_EQ(ColorRows(CurrentScreen(), 23, 23), OneColor(console.RowTrimmed(23), '2'));
     // Y is no answer here: one key and the main menu is back, BENEMY.DAT as it was.
     ResetProgramState();
     DrawMainMenu();

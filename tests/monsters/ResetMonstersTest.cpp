@@ -10,10 +10,12 @@
 #include "console/Console.h"
 #include "dos/ProgramStop.h"
 #include "monsters/DefaultMonsters.h"
-#include "monsters/MonsterTestData.h"
 #include "monsters/ResetMonsters.h"
 #include "shell/MenuPicture.h"
 #include "support/Fixtures.h"
+#include "support/KeyScript.h"
+#include "support/Picture.h"
+#include "support/Records.h"
 
 namespace {
 
@@ -37,24 +39,18 @@ class ResetMonsters : public ProgramTest {
     EXPECT_EQ(CurrentScreen().cursorRow, before.cursorRow);
   }
 
-  std::string BeforeRow(int row) const {
-    std::string text;
-    for (int column = 1; column <= ScreenColumns; ++column) text.push_back(static_cast<char>(before.CharAt(column, row)));
-    return text.erase(text.find_last_not_of(' ') + 1);
-  }
-
   Screen before;
 };
 
 TEST_F(ResetMonsters, YesWritesTheDefaultSetAndShowsProgress) {
-  console.Type("y");
+  Keys(console, "y");
   RunToMorePrompt();
   EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), DefaultMonsterFileContents());
   EXPECT_EQ(std::filesystem::file_size(drive.Path("BENEMY.DAT")), 31309u);
 
   // "  Working" and 131 dots fill row 24 and 60 columns of row 25; the lines after them
   // scroll the screen up four rows, so <MORE> stands on row 25.
-  for (int row = 1; row <= 13; ++row) EXPECT_EQ(console.RowTrimmed(row), BeforeRow(row + 4)) << "row " << row;
+  for (int row = 1; row <= 13; ++row) EXPECT_EQ(console.RowTrimmed(row), TextRows(before, row + 4, row + 4)) << "row " << row;
   const std::vector<std::string> bottom = {
       std::string(Prompt) + "Y",
       "",
@@ -66,12 +62,16 @@ TEST_F(ResetMonsters, YesWritesTheDefaultSetAndShowsProgress) {
       "<MORE>",
   };
   for (int row = 18; row <= 25; ++row) EXPECT_EQ(console.RowTrimmed(row), bottom[static_cast<size_t>(row - 18)]) << "row " << row;
-  EXPECT_EQ(console.Foreground(31, 18), Green);  // the echoed answer
-  EXPECT_EQ(console.Foreground(28, 18), Magenta);
-  EXPECT_EQ(console.Foreground(10, 20), Green);
-  EXPECT_EQ(console.Foreground(60, 21), Green);
-  EXPECT_EQ(console.Foreground(3, 23), White);
-  EXPECT_EQ(console.Foreground(7, 23), White);
+  // The echoed answer green after the magenta N of the prompt, "Done!" white.
+  EXPECT_EQ(ColorRows(CurrentScreen(), 18, 25),
+            "  22222 2222222 222222222 25222\n"
+            "\n"
+            "  222222222222222222222222222222222222222222222222222222222222222222222222222222\n"
+            "222222222222222222222222222222222222222222222222222222222222\n"
+            "\n"
+            "  %%%%%\n"
+            "\n"
+            "222222");
   EXPECT_EQ(console.pauses, 131);
   EXPECT_EQ(console.elapsedMs, 131 * 20);
   // A wait after "  Working" and after each dot but the last: the k-th wait shows k dots.
@@ -88,7 +88,7 @@ TEST_F(ResetMonsters, YesWritesTheDefaultSetAndShowsProgress) {
 }
 
 TEST_F(ResetMonsters, AKeyAfterDoneBringsTheScreenBack) {
-  console.Type("Y ");
+  Keys(console, "Y ");
   ResetMonsterData();
   ExpectScreenAsBefore();
   EXPECT_EQ(console.KeysLeft(), 0u);
@@ -96,7 +96,7 @@ TEST_F(ResetMonsters, AKeyAfterDoneBringsTheScreenBack) {
 
 struct Answer {
   const char* what;
-  std::vector<KeyEvent> keys;  // up to the answer
+  const char* keys;  // up to the answer
   char echo;
 };
 
@@ -104,11 +104,11 @@ struct Answer {
 // 89 (the code of Y) must not confirm.
 TEST_F(ResetMonsters, OnlyYesNoAndEnterAnswer) {
   const Answer answers[] = {
-      {"Enter", {{13, 0}}, 'N'},
-      {"small n", {{'n', 0}}, 'N'},
-      {"Esc, blank and digits ignored", {{27, 0}, {' ', 0}, {'1', 0}, {'9', 0}, {'N', 0}}, 'N'},
-      {"scan code 89 ignored", {{0, 89}, {0, ScanUp}, {13, 0}}, 'N'},
-      {"capital Y", {{'Y', 0}}, 'Y'},
+      {"Enter", "{Enter}", 'N'},
+      {"small n", "n", 'N'},
+      {"Esc, blank and digits ignored", "{Esc} 19N", 'N'},
+      {"scan code 89 ignored", "{ShiftF6}{Up}{Enter}", 'N'},
+      {"capital Y", "Y", 'Y'},
   };
   for (const Answer& answer : answers) {
     SCOPED_TRACE(answer.what);
@@ -117,10 +117,7 @@ TEST_F(ResetMonsters, OnlyYesNoAndEnterAnswer) {
     DrawMainMenu();
     DrawSelectionMarker();
     before = CurrentScreen();
-    for (const KeyEvent& key : answer.keys) {
-      if (key.character == 0) console.PressExtended(key.scanCode);
-      else console.Press(key.character);
-    }
+    Keys(console, answer.keys);
     RunToMorePrompt();
     // Y scrolls the screen up four rows; N scrolls nothing.
     const bool yes = answer.echo == 'Y';
@@ -132,12 +129,9 @@ TEST_F(ResetMonsters, OnlyYesNoAndEnterAnswer) {
 
 // Other keys are taken without echo or sound; the prompt keeps waiting.
 TEST_F(ResetMonsters, IgnoredKeysShowNothing) {
-  console.Press(KeyEsc);
-  console.Type(" 7q");
-  console.PressExtended(ScanF1);
-  console.PressExtended(89);
+  Keys(console, "{Esc} 7q{F1}{ShiftF6}");
   EXPECT_THROW(ResetMonsterData(), OutOfKeys);
-  for (int row = 1; row <= 21; ++row) EXPECT_EQ(console.RowTrimmed(row), BeforeRow(row)) << "row " << row;
+  for (int row = 1; row <= 21; ++row) EXPECT_EQ(console.RowTrimmed(row), TextRows(before, row, row)) << "row " << row;
   EXPECT_EQ(console.RowTrimmed(22), Prompt);
   EXPECT_EQ(console.RowTrimmed(23), "");
   EXPECT_EQ(CurrentScreen().cursorRow, 22);
@@ -149,19 +143,19 @@ TEST_F(ResetMonsters, IgnoredKeysShowNothing) {
 TEST_F(ResetMonsters, NoLeavesTheFileAndTheScreenAsTheyWere) {
   const std::string edited = NumberedMonsterFile(7);
   drive.WriteFile("BENEMY.DAT", edited);
-  console.Press(KeyEnter);
+  Keys(console, "{Enter}");
   RunToMorePrompt();
-  for (int row = 1; row <= 21; ++row) EXPECT_EQ(console.RowTrimmed(row), BeforeRow(row)) << "row " << row;
+  for (int row = 1; row <= 21; ++row) EXPECT_EQ(console.RowTrimmed(row), TextRows(before, row, row)) << "row " << row;
   EXPECT_EQ(console.RowTrimmed(22), std::string(Prompt) + "N");
   EXPECT_EQ(console.RowTrimmed(23), "");
   EXPECT_EQ(console.RowTrimmed(24), "<MORE>");
-  EXPECT_EQ(console.Foreground(31, 22), Green);
-  console.Press('x');
+  EXPECT_EQ(ColorRows(CurrentScreen(), 22, 22), "  22222 2222222 222222222 25222");
+  Keys(console, "x");
   ResetProgramState();
   DrawMainMenu();
   DrawSelectionMarker();
   before = CurrentScreen();
-  console.Type("nx");
+  Keys(console, "nx");
   ResetMonsterData();
   ExpectScreenAsBefore();
   EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), edited);
@@ -188,7 +182,7 @@ TEST_F(ResetMonsters, AnyOldFileBecomesTheSameCompleteFile) {
     SCOPED_TRACE(old.what);
     std::filesystem::remove(drive.Path("BENEMY.DAT"));
     if (!old.bytes.empty()) drive.WriteFile("BENEMY.DAT", old.bytes);
-    console.Type("Y ");
+    Keys(console, "Y ");
     ResetMonsterData();
     EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), DefaultMonsterFileContents());
     // Nothing but the new file is left behind.
@@ -200,7 +194,7 @@ TEST_F(ResetMonsters, AnyOldFileBecomesTheSameCompleteFile) {
 // stops with the cursor right below the answer and nothing shown after it.
 TEST_F(ResetMonsters, AFailedWriteStopsRightBelowTheAnswer) {
   std::filesystem::create_directory(drive.Path("BENEMY.DAT"));
-  console.Type("Y");
+  Keys(console, "Y");
   EXPECT_THROW(ResetMonsterData(), RuntimeError);
   EXPECT_EQ(console.RowTrimmed(22), std::string(Prompt) + "Y");
   EXPECT_EQ(CurrentScreen().cursorRow, 23);
@@ -213,14 +207,14 @@ TEST_F(ResetMonsters, AFailedWriteStopsRightBelowTheAnswer) {
 TEST_F(ResetMonsters, AReadOnlyFileStopsWithError5) {
   drive.WriteFile("BENEMY.DAT", "old monsters");
   chmod(drive.Path("BENEMY.DAT").c_str(), 0444);
-  console.Type("Y");
+  Keys(console, "Y");
   EXPECT_EQ(RuntimeErrorCode([] { ResetMonsterData(); }), ErrorAccessDenied);
   EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), "old monsters");
 }
 
 TEST_F(ResetMonsters, FileLiesInTheCurrentDirectory) {
   drive.ChangeTo("GAME/FLUSHKO");
-  console.Type("Y ");
+  Keys(console, "Y ");
   ResetMonsterData();
   EXPECT_EQ(drive.ReadFile("GAME/FLUSHKO/BENEMY.DAT"), DefaultMonsterFileContents());
   EXPECT_FALSE(drive.Exists("BENEMY.DAT"));
@@ -233,7 +227,7 @@ TEST_F(ResetMonsters, FileLiesInTheCurrentDirectory) {
 TEST(ResetMonstersChild, ResetWithYes) {
   SKIP_UNLESS_CHILD();
   HeadlessConsole console;
-  console.Type("Y ");
+  Keys(console, "Y ");
   try {
     ResetMonsterData();
   } catch (const RuntimeError&) {

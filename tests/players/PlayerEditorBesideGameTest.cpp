@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "console/ColorWriter.h"
 #include "console/Console.h"
 #include "console/Cursor.h"
 #include "players/PlayerEditor.h"
-#include "players/PlayerTestData.h"
 #include "shell/MenuPicture.h"
 #include "support/Fixtures.h"
+#include "support/KeyScript.h"
+#include "support/Picture.h"
+#include "support/Records.h"
 #include "support/RunningGame.h"
 
 namespace {
@@ -36,7 +37,7 @@ class PlayerEditorBesideGame : public ::testing::Test {
   // Runs the editor until it returns (true) or the keys run out (false), the screen then
   // showing what waits for the next key.
   bool Run(std::string_view keys) {
-    console.Type(keys);
+    Keys(console, keys);
     try {
       PlayerEditor("");
       return true;
@@ -94,15 +95,15 @@ TEST_F(PlayerEditorBesideGame, AnEditOnThePlayerTheGameJustUpdatedKeepsTheGamesC
   };
   const Case cases[] = {
       {"a mark", "+++++D", [](const PlayerRecord& p) { EXPECT_EQ(p.Alive, 0); }},
-      {"an amount", "+++++T42\r", [](const PlayerRecord& p) { EXPECT_EQ(p.TimesRelieved, 42); }},
-      {"a name", "+++++NZed\r", [](const PlayerRecord& p) { EXPECT_EQ(p.Name, "Zed"); }},
-      {"a handle", "+++++HZz\r", [](const PlayerRecord& p) { EXPECT_EQ(p.Handle, "Zz"); }},
+      {"an amount", "+++++T42{Enter}", [](const PlayerRecord& p) { EXPECT_EQ(p.TimesRelieved, 42); }},
+      {"a name", "+++++NZed{Enter}", [](const PlayerRecord& p) { EXPECT_EQ(p.Name, "Zed"); }},
+      {"a handle", "+++++HZz{Enter}", [](const PlayerRecord& p) { EXPECT_EQ(p.Handle, "Zz"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     drive.WriteFile("FPLYRS.DAT", PlayerFileBytes(NumberedPlayers(8)));
     console.ClearHooks();
-    GameUpdatesPlayerSixBeforeKey(static_cast<int>(c.keys.size()) - 1);
+    GameUpdatesPlayerSixBeforeKey(static_cast<int>(ScriptKeys(c.keys).size()) - 1);
     EXPECT_FALSE(Run(c.keys));
     const PlayerRecord p = OnDisk(GamePlayer);
     ExpectGameUpdateKept(p);
@@ -210,8 +211,10 @@ TEST_F(PlayerEditorBesideGame, TheDeleteIsNotAskedWhileAnotherProcessHoldsTheFil
     EXPECT_NE(console.Row(22).find("(process " + std::to_string(game.Pid()) + ")"), std::string::npos) << screen;
     EXPECT_EQ(console.RowTrimmed(23), "  Players can be deleted when nobody is in the game.");
     // The file's name in the colour of its code, the rest in green.
-    EXPECT_EQ(console.Foreground(3, 22), ColorOfCode('0'));
-    EXPECT_EQ(console.Foreground(3, 23), ColorOfCode('2'));
+    const std::string held = console.RowTrimmed(22);  // the holder's name and process number vary
+    EXPECT_EQ(ColorRows(CurrentScreen(), 22, 22),
+              "  0000000000 22 22 222 22 " + OneColor(held.substr(26, held.size() - 27), '0') + "2");
+    EXPECT_EQ(ColorRows(CurrentScreen(), 23, 23), OneColor(console.RowTrimmed(23), '2'));
     // A key past the message goes on with the editor: the same player, nothing deleted.
     console.ClearHooks();
     EXPECT_FALSE(Run("+X "));

@@ -8,9 +8,11 @@
 #include "console/Console.h"
 #include "console/Cursor.h"
 #include "players/PlayerEditor.h"
-#include "players/PlayerTestData.h"
 #include "shell/MenuPicture.h"
 #include "support/Fixtures.h"
+#include "support/KeyScript.h"
+#include "support/Picture.h"
+#include "support/Records.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ class PlayerEditorTest : public ProgramTest {
   bool RunScript(const std::vector<PlayerRecord>& players, std::string_view keys) {
     ShowMainMenu();
     WritePlayers(players);
-    console.Type(keys);
+    Keys(console, keys);
     return Run();
   }
 
@@ -101,12 +103,25 @@ TEST_F(PlayerEditorTest, ShowsAllSixteenEntriesInTwoColumns) {
                 "\n"
                 "  [Esc] to Quit\n"
                 "\n");
-  const struct { int column, row, color; } cells[] = {
-      {3, 3, LightGreen}, {3, 5, Green},     {10, 5, LightGreen}, {3, 7, Green},  {4, 7, Magenta},
-      {5, 7, Green},      {23, 7, LightGreen}, {44, 7, Green},    {45, 7, Magenta}, {64, 7, LightGreen},
-      {45, 12, Magenta},  {4, 18, Magenta},
-  };
-  for (const auto& c : cells) EXPECT_EQ(console.Foreground(c.column, c.row), c.color) << c.column << "," << c.row;
+  EXPECT_EQ(ColorRows(CurrentScreen(), 1, 18),
+            "\n"
+            "\n"
+            "  000000 000000 000 000 0000000\n"
+            "\n"
+            "  222222 0 22 0\n"
+            "\n"
+            "  252222            2 00000                25222222          2 000\n"
+            "  252222222 22 2222 2 000                  252222222 222222  2 000\n"
+            "  2522222           2 000                  25222222222       2 0000\n"
+            "  2522222 22222222  2 00                   2522222222 2222   2 0000\n"
+            "  252222222 222222  2 0000                 252222            2 000\n"
+            "  25222222 2222     2 000                  2522222222222 222 2 0000\n"
+            "  252222 2222222222 2 00000                2522222222 222    2 000000\n"
+            "\n"
+            "  252 22222222 222222  252 2222 222222\n"
+            "  252 222222 222222    252 222222 22 2222\n"
+            "\n"
+            "  25552 22 2222");
   EXPECT_EQ(CurrentScreen().cursorColumn, 1);
   EXPECT_EQ(CurrentScreen().cursorRow, 19);
   EXPECT_FALSE(CurrentScreen().cursorVisible);
@@ -139,18 +154,15 @@ TEST_F(PlayerEditorTest, ColourCodesInNameAndHandleTakeEffect) {
   WritePlayers({SamplePlayer("`4Red`9Blue", "`@Hot`3Ice")});
   EXPECT_FALSE(Run());
   EXPECT_EQ(console.Row(7).substr(22, 7), "RedBlue");
-  EXPECT_EQ(console.Foreground(23, 7), Red);
-  EXPECT_EQ(console.Foreground(26, 7), LightBlue);
   EXPECT_EQ(console.Row(7).substr(63, 6), "HotIce");
-  EXPECT_EQ(console.Foreground(64, 7), LightRed);
-  EXPECT_EQ(console.Foreground(67, 7), Cyan);
+  EXPECT_EQ(ColorRows(CurrentScreen(), 7, 7), "  252222            2 4449999              25222222          2 @@@333");
 }
 
 TEST_F(PlayerEditorTest, EscAndQLeaveWithTheMainMenuBack) {
-  for (const char* key : {"\x1b", "q", "Q"}) {
+  for (const char* key : {"{Esc}", "q", "Q"}) {
     SCOPED_TRACE(key);
     WritePlayers(NumberedPlayers(2));
-    console.Type(std::string("+") + key);
+    Keys(console, std::string("+") + key);
     EXPECT_TRUE(Run());
     ExpectMainMenuBack();
     EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), PlayerFileBytes(NumberedPlayers(2)));
@@ -170,10 +182,14 @@ TEST_F(PlayerEditorTest, MissingOrEmptyFileIsReported) {
     if (c.hostFile) drive.WriteFile(c.hostFile, c.contents);
     EXPECT_FALSE(Run(c.path));
     EXPECT_EQ(Rows(22, 25), std::string(c.shown) + "\n  has played yet.\n\n<MORE>\n");
-    EXPECT_EQ(console.Foreground(3, 22), LightGreen);
-    EXPECT_EQ(console.Foreground(3, 23), Green);
+    // The file's name in light green, the rest in green.
+    const std::string shown = c.shown;
+    const size_t nameEnd = shown.find(' ', 2);
+    EXPECT_EQ(ColorRows(CurrentScreen(), 22, 23),
+              OneColor(shown.substr(0, nameEnd), '0') + OneColor(shown.substr(nameEnd), '2') + "\n" +
+                  OneColor("  has played yet.", '2'));
     ShowMainMenu();
-    console.Type("x");
+    Keys(console, "x");
     EXPECT_TRUE(Run(c.path));
     ExpectMainMenuBack();
     if (c.hostFile) {
@@ -186,31 +202,28 @@ TEST_F(PlayerEditorTest, MissingOrEmptyFileIsReported) {
 
 struct Step {
   int count;
-  std::vector<KeyEvent> keys;
+  const char* keys;
   const char* shown;
 };
 
-KeyEvent Char(char c) { return KeyEvent{static_cast<uint8_t>(c), 0}; }
-KeyEvent Scan(uint8_t code) { return KeyEvent{0, code}; }
-
 TEST_F(PlayerEditorTest, SteppingWrapsAtBothEnds) {
   const Step steps[] = {
-      {1, {Char('+')}, "  Player 1 of 1"},
-      {1, {Char('-')}, "  Player 1 of 1"},
-      {2, {Char('+')}, "  Player 2 of 2"},
-      {2, {Char('+'), Char('+')}, "  Player 1 of 2"},
-      {2, {Char('-')}, "  Player 2 of 2"},
-      {5, {Char('-')}, "  Player 5 of 5"},
-      {5, {Char('-'), Char('+')}, "  Player 1 of 5"},
-      {5, {Char('m'), Char('M')}, "  Player 3 of 5"},
-      {5, {Char('k')}, "  Player 5 of 5"},
-      {5, {Scan(ScanRight), Scan(ScanRight)}, "  Player 3 of 5"},
-      {5, {Scan(ScanLeft)}, "  Player 5 of 5"},
+      {1, "+", "  Player 1 of 1"},
+      {1, "-", "  Player 1 of 1"},
+      {2, "+", "  Player 2 of 2"},
+      {2, "++", "  Player 1 of 2"},
+      {2, "-", "  Player 2 of 2"},
+      {5, "-", "  Player 5 of 5"},
+      {5, "-+", "  Player 1 of 5"},
+      {5, "mM", "  Player 3 of 5"},
+      {5, "k", "  Player 5 of 5"},
+      {5, "{Right}{Right}", "  Player 3 of 5"},
+      {5, "{Left}", "  Player 5 of 5"},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(std::to_string(s.count) + " players, " + s.shown);
     WritePlayers(NumberedPlayers(s.count));
-    for (KeyEvent key : s.keys) key.character ? console.Press(key.character) : console.PressExtended(key.scanCode);
+    Keys(console, s.keys);
     EXPECT_FALSE(Run());
     EXPECT_EQ(ShownPlayer(), s.shown);
     const std::string number = std::string(s.shown).substr(9, 1);
@@ -219,18 +232,14 @@ TEST_F(PlayerEditorTest, SteppingWrapsAtBothEnds) {
 }
 
 // Scan codes that equal accepted letters (Del 83 is S, End 79 O, up 72 H, Ins 82 R,
-// F10 68 D, shift-F5 88 X, shift-F7 90 Z) and keys outside the set change nothing.
+// F10 68 D, shift-F5 88 X, shift-F7 90 Z, Alt-N 49 1) and keys outside the set change nothing.
 TEST_F(PlayerEditorTest, OtherKeysChangeNothing) {
   WritePlayers(NumberedPlayers(3));
-  console.Type("+");
+  Keys(console, "+");
   EXPECT_FALSE(Run());
   const Screen before = CurrentScreen();
-  const uint8_t codes[] = {ScanDelete, ScanEnd, ScanUp, ScanDown, ScanHome, ScanInsert, ScanPageUp,
-                           ScanF1,     ScanF10, ScanF12, 88,       90,        49};
-  for (uint8_t code : codes) console.PressExtended(code);
-  console.Type("aA2 y\r");
-  console.Press(8);
-  console.Type("+");
+  Keys(console, "{Del}{End}{Up}{Down}{Home}{Ins}{PgUp}{F1}{F10}{F12}{ShiftF5}{ShiftF7}{AltN}");
+  Keys(console, "aA2 y{Enter}{Bs}+");
   EXPECT_FALSE(Run());
   EXPECT_EQ(ShownPlayer(), "  Player 2 of 3");
   EXPECT_EQ(CurrentScreen().cells, before.cells);
@@ -260,7 +269,7 @@ TEST_F(PlayerEditorTest, MarkOfTwoReadsYesThenTogglesToZeroThenOne) {
     EXPECT_FALSE(Run());
     EXPECT_EQ(value(m.row, m.column), yes);
     for (char expected : {0, 1}) {
-      console.Press(static_cast<uint8_t>(m.key));
+      Keys(console, std::string(1, m.key));
       EXPECT_FALSE(Run());
       EXPECT_EQ(value(m.row, m.column), expected ? yes : no);
       std::string now = record;
@@ -291,8 +300,7 @@ TEST_F(PlayerEditorTest, AmountsAreConvertedAndHeldToTheirField) {
     PlayerRecord p = SamplePlayer("Ann", "A");
     p.TimesRelieved = 5, p.BeerChallenges = 6, p.ContestsWon = 7;
     WritePlayers({p});
-    console.Press(static_cast<uint8_t>(a.key));
-    console.Type(std::string(a.typed) + "\r\x1b");
+    Keys(console, std::string(1, a.key) + a.typed + "{Enter}{Esc}");
     EXPECT_TRUE(Run());
     const std::string record = drive.ReadFile("FPLYRS.DAT");
     const int stored = a.offset == 89 ? static_cast<uint8_t>(record[89]) : Int16At(record, a.offset);
@@ -307,15 +315,14 @@ TEST_F(PlayerEditorTest, AmountsAreConvertedAndHeldToTheirField) {
 
 TEST_F(PlayerEditorTest, PromptStandsOnRowTwentyAndEchoesInLightGreen) {
   WritePlayers(NumberedPlayers(1));
-  console.Type("T4");
+  Keys(console, "T4");
   EXPECT_FALSE(Run());
   EXPECT_EQ(console.RowTrimmed(20), "  Enter new amount:4");
-  EXPECT_EQ(console.Foreground(3, 20), Green);
-  EXPECT_EQ(console.Foreground(20, 20), LightGreen);
-  console.Type("\rN");
+  EXPECT_EQ(ColorRows(CurrentScreen(), 20, 20), "  22222 222 22222220");
+  Keys(console, "{Enter}N");
   EXPECT_FALSE(Run());
   EXPECT_EQ(console.RowTrimmed(20), "  Enter new name:");
-  console.Type("\rH");
+  Keys(console, "{Enter}H");
   EXPECT_FALSE(Run());
   EXPECT_EQ(console.RowTrimmed(20), "  Enter new handle:");
 }
@@ -332,8 +339,7 @@ TEST_F(PlayerEditorTest, NamesAndHandlesAreCutAndKeepTheBytesBehind) {
   for (const auto& t : texts) {
     SCOPED_TRACE(t.typed);
     WritePlayers(NumberedPlayers(1));
-    console.Press(static_cast<uint8_t>(t.key));
-    console.Type(t.typed + "\r\x1b");
+    Keys(console, std::string(1, t.key) + t.typed + "{Enter}{Esc}");
     EXPECT_TRUE(Run());
     std::string expected = PlayerFileBytes(NumberedPlayers(1));
     expected.replace(static_cast<size_t>(t.offset), t.field.size(), t.field);
@@ -345,18 +351,15 @@ TEST_F(PlayerEditorTest, NamesAndHandlesAreCutAndKeepTheBytesBehind) {
 
 TEST_F(PlayerEditorTest, DeleteAsksAndOnlyYDeletes) {
   WritePlayers(NumberedPlayers(3));
-  console.Type("XnX\r");
-  console.Press('X');
-  console.PressExtended(89);  // a scan code equal to Y's character must not confirm
-  console.Type("n");
+  Keys(console, "XnX{Enter}X{ShiftF6}n");  // shift-F6's scan code equals Y's character: no confirmation
   EXPECT_FALSE(Run());
   EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), PlayerFileBytes(NumberedPlayers(3)));
   EXPECT_EQ(ShownPlayer(), "  Player 1 of 3");
 
   EXPECT_FALSE(RunScript(NumberedPlayers(3), "+Xy"));
   EXPECT_EQ(Rows(20, 22), "  Are they really THAT bad? [N]: You know it!\n\n<MORE>\n");
-  EXPECT_EQ(console.Foreground(19, 20), LightGreen);  // THAT
-  EXPECT_EQ(console.Foreground(34, 20), White);       // You know it!
+  // THAT in light green, the answer in white.
+  EXPECT_EQ(ColorRows(CurrentScreen(), 20, 20), "  222 2222 222222 0000 2222 2522 %%% %%%% %%%");
 
   EXPECT_FALSE(RunScript(NumberedPlayers(3), "+Xy "));
   EXPECT_EQ(Rows(20, 25), "  Are they really THAT bad? [N]: You know it!\n\n  Done!\n\n<MORE>\n\n");
@@ -370,7 +373,7 @@ TEST_F(PlayerEditorTest, DeleteAsksAndOnlyYDeletes) {
 
 TEST_F(PlayerEditorTest, DeletingTheLastPlayerShowsTheFirst) {
   WritePlayers(NumberedPlayers(3));
-  console.Type("-Xy  ");
+  Keys(console, "-Xy  ");
   EXPECT_FALSE(Run());
   EXPECT_EQ(ShownPlayer(), "  Player 1 of 2");
   const auto players = NumberedPlayers(3);
@@ -380,7 +383,7 @@ TEST_F(PlayerEditorTest, DeletingTheLastPlayerShowsTheFirst) {
 TEST_F(PlayerEditorTest, DeletingTheOnlyPlayerErasesTheFileAndLeaves) {
   drive.MakeDirectory("ADDON");
   drive.WriteFile("ADDON/FPLYRS.DAT", PlayerFileBytes(NumberedPlayers(1)));
-  console.Type("XY  ");
+  Keys(console, "XY  ");
   EXPECT_TRUE(Run("C:\\ADDON\\"));
   ExpectMainMenuBack();
   EXPECT_FALSE(drive.Exists("ADDON/FPLYRS.DAT"));
@@ -398,7 +401,7 @@ std::vector<PlayerRecord> SearchPlayers() {
 
 TEST_F(PlayerEditorTest, SearchFieldIsBlueWithTheCursorShown) {
   WritePlayers(SearchPlayers());
-  console.Type("Zob");
+  Keys(console, "Zob");
   EXPECT_FALSE(Run());
   EXPECT_EQ(console.RowTrimmed(20), "  Enter full or PARTIAL name");
   EXPECT_EQ(console.RowTrimmed(21), "  ob");
@@ -411,7 +414,7 @@ TEST_F(PlayerEditorTest, SearchFieldIsBlueWithTheCursorShown) {
 
 TEST_F(PlayerEditorTest, SearchDeclinedForEveryCandidateKeepsThePlayerShown) {
   WritePlayers(SearchPlayers());
-  console.Type("+Zob\rnnN");
+  Keys(console, "+Zob{Enter}nnN");
   EXPECT_FALSE(Run());
   EXPECT_EQ(Rows(16, 25),
             "  Enter full or PARTIAL name\n"
@@ -424,16 +427,26 @@ TEST_F(PlayerEditorTest, SearchDeclinedForEveryCandidateKeepsThePlayerShown) {
             "  No matching names found\n"
             "\n"
             "<MORE>\n");
-  EXPECT_EQ(console.Foreground(3, 23), White);
+  EXPECT_EQ(ColorRows(CurrentScreen(), 16, 25),
+            "  22222 2222 22 0000000 2222\n"
+            "  %%\n"
+            "\n"
+            "  222 2222 000002 2522 000\n"
+            "  222 2222 000002 2522 000\n"
+            "  222 2222 0000002 2522 000\n"
+            "\n"
+            "  %% %%%%%%%% %%%%% %%%%%\n"
+            "\n"
+            "222222");
   EXPECT_FALSE(CurrentScreen().cursorVisible);
-  EXPECT_FALSE(RunScript(SearchPlayers(), "+Zob\rnnN "));
+  EXPECT_FALSE(RunScript(SearchPlayers(), "+Zob{Enter}nnN "));
   EXPECT_EQ(ShownPlayer(), "  Player 2 of 5");
   EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), PlayerFileBytes(SearchPlayers()));
 }
 
 TEST_F(PlayerEditorTest, SearchTakesTheConfirmedMatch) {
   WritePlayers(SearchPlayers());
-  console.Type("ZOB\rny");
+  Keys(console, "ZOB{Enter}ny");
   EXPECT_FALSE(Run());
   EXPECT_EQ(ShownPlayer(), "  Player 3 of 5");
   EXPECT_EQ(console.Row(7).substr(22, 2), "Cy");
@@ -441,7 +454,7 @@ TEST_F(PlayerEditorTest, SearchTakesTheConfirmedMatch) {
 
 TEST_F(PlayerEditorTest, EmptySearchEndsSilently) {
   WritePlayers(SearchPlayers());
-  console.Type("++Z\r");
+  Keys(console, "++Z{Enter}");
   EXPECT_FALSE(Run());
   EXPECT_EQ(ShownPlayer(), "  Player 3 of 5");
   EXPECT_EQ(console.RowTrimmed(20), "");
@@ -449,12 +462,10 @@ TEST_F(PlayerEditorTest, EmptySearchEndsSilently) {
 
 TEST_F(PlayerEditorTest, SearchQuestionShowsTheHandlesColours) {
   WritePlayers({SamplePlayer("Ann", "`4Rob`3in")});
-  console.Type("Zob");
-  console.Press(13);
+  Keys(console, "Zob{Enter}");
   EXPECT_FALSE(Run());
   EXPECT_EQ(console.RowTrimmed(23), "  You mean Robin? [N]:");
-  EXPECT_EQ(console.Foreground(13, 23), Red);
-  EXPECT_EQ(console.Foreground(16, 23), Cyan);
+  EXPECT_EQ(ColorRows(CurrentScreen(), 23, 23), "  222 2222 444332 2522");
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 #include "dos/ProgramStop.h"
 #include "players/PlayerFile.h"
-#include "players/PlayerTestData.h"
 #include "support/Fixtures.h"
+#include "support/Records.h"
 #include "support/RunningGame.h"
 
 namespace {

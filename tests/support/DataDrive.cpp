@@ -3,9 +3,11 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 #include "monsters/DefaultMonsters.h"
 #include "players/PlayerFile.h"
+#include "support/Records.h"
 
 namespace fs = std::filesystem;
 
@@ -17,17 +19,16 @@ namespace {
 // A 50-character name, colour codes and a lone backquote in handles, amounts at their limits.
 std::string PlayerBytes(int count) {
   const char* const handles[] = {"Bobbin", "`4Red `%Mabel", "Tobias", "ROBYN", "ivo", "Grub`"};
-  std::string bytes(static_cast<size_t>(count) * PlayerRecordSize, '\0');
+  std::vector<PlayerRecord> players(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    PlayerRecord player;
+    PlayerRecord& player = players[static_cast<size_t>(i)];
     player.Name = i == 0 ? std::string(50, 'B') : "Player " + std::to_string(i + 1);
-    player.Handle = handles[i % std::size(handles)];
+    player.Handle = handles[static_cast<size_t>(i) % std::size(handles)];
     player.Alive = i % 3 != 0;
     player.FightsLeft = static_cast<uint8_t>(i * 7 % 100);
     player.BeerChallenges = static_cast<int16_t>(i % 2 ? 32767 : -32768);
-    EncodePlayerRecord(player, reinterpret_cast<uint8_t*>(bytes.data()) + i * PlayerRecordSize);
   }
-  return bytes;
+  return PlayerFileBytes(players);
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+
 #include "console/Console.h"
 
 namespace {
@@ -21,29 +24,54 @@ constexpr NamedKey NamedKeys[] = {
     {"F4", {0, 62}},            {"F5", {0, 63}},            {"F6", {0, 64}},
     {"F7", {0, 65}},            {"F8", {0, 66}},            {"F9", {0, 67}},
     {"F10", {0, ScanF10}},      {"F11", {0, ScanF11}},      {"F12", {0, ScanF12}},
+    {"ShiftF1", {0, 84}},       {"ShiftF2", {0, 85}},       {"ShiftF3", {0, 86}},
+    {"ShiftF4", {0, 87}},       {"ShiftF5", {0, 88}},       {"ShiftF6", {0, 89}},
+    {"ShiftF7", {0, 90}},       {"ShiftF8", {0, 91}},       {"ShiftF9", {0, 92}},
+    {"ShiftF10", {0, 93}},
 };
 
-void Press(HeadlessConsole& console, std::string_view name) {
-  for (const NamedKey& named : NamedKeys) {
-    if (named.name != name) continue;
-    if (named.key.character == 0) console.PressExtended(named.key.scanCode);
-    else console.Press(named.key.character);
-    return;
+// Alt with a letter gives the scan code of the letter's key, numbered along the keyboard's rows.
+constexpr std::string_view LetterRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+constexpr uint8_t LetterRowScanCodes[] = {16, 30, 44};
+
+KeyEvent NamedKeyEvent(std::string_view name) {
+  for (const NamedKey& named : NamedKeys)
+    if (named.name == name) return named.key;
+  for (size_t row = 0; row < std::size(LetterRows) && name.size() == 4 && name.substr(0, 3) == "Alt"; ++row) {
+    const size_t at = LetterRows[row].find(name[3]);
+    if (at != std::string_view::npos) return {0, static_cast<uint8_t>(LetterRowScanCodes[row] + at)};
   }
+  uint8_t scanCode = 0;
+  const std::string_view digits = name.substr(std::min<size_t>(4, name.size()));
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), scanCode);
+  if (name.substr(0, 4) == "Scan" && !digits.empty() && error == std::errc() && end == digits.data() + digits.size())
+    return {0, scanCode};
   ADD_FAILURE() << "no key is named {" << name << "}";
+  return {};
 }
 
 }  // namespace
 
-void Keys(HeadlessConsole& console, std::string_view script) {
+std::vector<KeyEvent> ScriptKeys(std::string_view script) {
+  std::vector<KeyEvent> keys;
   for (size_t i = 0; i < script.size(); ++i) {
-    const size_t end = script[i] == '{' ? script.find('}', i) : std::string_view::npos;
+    const bool brace = script.substr(i, 2) == "{{";
+    const size_t end = script[i] == '{' && !brace ? script.find('}', i) : std::string_view::npos;
     if (end == std::string_view::npos) {
-      console.Press(static_cast<uint8_t>(script[i]));
+      i += brace ? 1 : 0;
+      keys.push_back({static_cast<uint8_t>(script[i]), 0});
       continue;
     }
-    Press(console, script.substr(i + 1, end - i - 1));
+    keys.push_back(NamedKeyEvent(script.substr(i + 1, end - i - 1)));
     i = end;
+  }
+  return keys;
+}
+
+void Keys(HeadlessConsole& console, std::string_view script) {
+  for (const KeyEvent& key : ScriptKeys(script)) {
+    if (key.character == 0) console.PressExtended(key.scanCode);
+    else console.Press(key.character);
   }
 }
 

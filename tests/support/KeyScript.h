@@ -1,13 +1,19 @@
 // The tests' one notation for keys: plain characters stand for themselves, and {Name}
 // for a named key: {Enter} {Esc} {Bs} {Tab} {CtrlC}, or one without a character:
-// {Up} {Down} {Left} {Right} {Home} {End} {Ins} {Del} {PgUp} {PgDn} {F1} .. {F12}.
+// {Up} {Down} {Left} {Right} {Home} {End} {Ins} {Del} {PgUp} {PgDn} {F1} .. {F12},
+// {ShiftF1} .. {ShiftF10} (scan codes 84 to 93: {ShiftF6} has the code of "Y"), {AltA} .. {AltZ},
+// and {ScanN} for any scan code by its number N, as {Scan78}.
+// "{{" stands for the character "{" itself.
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/HeadlessConsole.h"
 
-// Queues the keys of script on the console; an unknown name fails the test.
+// The keys of script, in order; an unknown name fails the test.
+std::vector<KeyEvent> ScriptKeys(std::string_view script);
+// Queues the keys of script on the console.
 void Keys(HeadlessConsole& console, std::string_view script);
 // script written times over.
 std::string Repeat(std::string_view script, int times);

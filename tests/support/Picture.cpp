@@ -31,3 +31,10 @@ std::string Rows(const Screen& screen, int firstRow, int lastRow, bool colors) {
 std::string TextRows(const Screen& screen, int firstRow, int lastRow) { return Rows(screen, firstRow, lastRow, false); }
 
 std::string ColorRows(const Screen& screen, int firstRow, int lastRow) { return Rows(screen, firstRow, lastRow, true); }
+
+std::string OneColor(std::string_view text, char code) {
+  std::string colors(text);
+  for (char& c : colors)
+    if (c != ' ' && c != '\n') c = code;
+  return colors;
+}

@@ -2,6 +2,7 @@
 // so that a screen test reads like the screen it checks.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "console/Screen.h"
 
@@ -10,3 +11,5 @@ std::string TextRows(const Screen& screen, int firstRow, int lastRow);
 // The same rows as colours: each character cell as the code character of its foreground
 // ("1" blue .. "0" light green .. "%" white, "." black), a blank cell as a blank.
 std::string ColorRows(const Screen& screen, int firstRow, int lastRow);
+// The colour rows of text written all in the colour of one code character.
+std::string OneColor(std::string_view text, char code);

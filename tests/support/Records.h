@@ -1,9 +1,41 @@
-// Small builders for monster records and files, shared by the monster tests.
+// Small player and monster records and files for the tests: records built from a few fields,
+// their bytes, and files of numbered records that are easy to recognise.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "monsters/MonsterFile.h"
+#include "players/PlayerFile.h"
+
+inline PlayerRecord SamplePlayer(std::string name, std::string handle) {
+  PlayerRecord player;
+  player.Name = std::move(name);
+  player.Handle = std::move(handle);
+  player.Account = 3;
+  player.Alive = 1;
+  player.FightsLeft = 10;
+  return player;
+}
+
+inline std::string EncodedPlayer(const PlayerRecord& player) {
+  std::string bytes(PlayerRecordSize, '\0');
+  EncodePlayerRecord(player, reinterpret_cast<uint8_t*>(bytes.data()));
+  return bytes;
+}
+
+inline std::string PlayerFileBytes(const std::vector<PlayerRecord>& players) {
+  std::string bytes;
+  for (const PlayerRecord& player : players) bytes += EncodedPlayer(player);
+  return bytes;
+}
+
+// Players named "Player 1" .. "Player n" with handles "H1" .. "Hn".
+inline std::vector<PlayerRecord> NumberedPlayers(int count) {
+  std::vector<PlayerRecord> players;
+  for (int i = 1; i <= count; ++i)
+    players.push_back(SamplePlayer("Player " + std::to_string(i), "H" + std::to_string(i)));
+  return players;
+}
 
 inline std::string EncodedMonster(const MonsterRecord& monster) {
   const MonsterBytes bytes = EncodeMonsterRecord(monster);
