@@ -6,6 +6,7 @@
 #include "console/ColorWriter.h"
 #include "console/Console.h"
 #include "support/Fixtures.h"
+#include "support/KeyScript.h"
 #include "support/Picture.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST_F(BottomMessage, ShowsItsLinesFromTheRowUntilAKeyThenRestoresTheScreen) {
     SCOPED_TRACE(row);
     DrawUnderlyingScreen();
     const Screen before = CurrentScreen();
-    console.Type(" ");
+    Keys(console, " ");
     ShowBottomMessage(row, {"  `%First line", "  `2second"});
 
     const Screen& waiting = console.shown.back();  // at <MORE>
@@ -43,7 +44,7 @@ TEST_F(BottomMessage, ShowsItsLinesFromTheRowUntilAKeyThenRestoresTheScreen) {
 // Without the save, the message stays for the caller to draw over.
 TEST_F(BottomMessage, WrittenWithoutSavingItStaysOnTheScreen) {
   DrawUnderlyingScreen();
-  console.Type(" ");
+  Keys(console, " ");
   WriteBottomMessage(BottomMessageRow, {"  `0Player file in use."});
   EXPECT_EQ(TextRows(CurrentScreen(), BottomMessageRow, BottomMessageRow + 2), "  Player file in use.\n\n");
   EXPECT_EQ(CursorRow(), BottomMessageRow + 2);

@@ -5,6 +5,8 @@
 #include "console/Cursor.h"
 #include "console/FieldEditor.h"
 #include "support/Fixtures.h"
+#include "support/KeyScript.h"
+#include "support/Picture.h"
 
 namespace {
 
@@ -13,7 +15,6 @@ constexpr int Column = 15;
 const std::string Label(Column - 1, '-');  // what stands left of the field
 
 int BackgroundOf(const Screen& screen, int column) { return (screen.AttributeAt(column, Row) >> 4) & 0x07; }
-int ForegroundOf(const Screen& screen, int column) { return screen.AttributeAt(column, Row) & 0x0F; }
 
 // The columns from first to last whose background is blue, as a text of B and . marks.
 std::string BlueMarks(const Screen& screen, int first, int last) {
@@ -42,7 +43,7 @@ TEST_F(FieldOpening, OpensBlueWithTheValueInWhiteAndTheCursorShown) {
   HideCursor();
   MoveCursor(1, Row);
   WriteText(Label + "1234567890ABCDEF");
-  console.Press(KeyEnter);
+  Keys(console, "{Enter}");
   EXPECT_EQ(EditField(BlueField(), "653834").text, "653834");
 
   ASSERT_FALSE(console.shown.empty());
@@ -53,14 +54,14 @@ TEST_F(FieldOpening, OpensBlueWithTheValueInWhiteAndTheCursorShown) {
   EXPECT_EQ(console.RowTrimmed(Row), Label + "653834    ABCDEF")
       << "the opening blanks cover 10 cells, not the rest of the old text";
   EXPECT_EQ(BlueMarks(open, Column - 1, Column + 10), ".BBBBBBBBBB.");
-  for (int column = Column; column < Column + 6; ++column) EXPECT_EQ(ForegroundOf(open, column), White);
+  EXPECT_EQ(ColorRows(open, Row, Row).substr(Column - 1, 6), "%%%%%%");
 }
 
 TEST_F(FieldOpening, ClosesOnBlackWithTheCursorHiddenAfterEnterAndEsc) {
-  for (const char* keys : {"\r", "12\x1b", "\x1b"}) {
+  for (const char* keys : {"{Enter}", "12{Esc}", "{Esc}"}) {
     SCOPED_TRACE(keys);
     ShowCursor();
-    console.Type(keys);
+    Keys(console, keys);
     EditField(BlueField(), "5");
     EXPECT_EQ(CurrentScreen().attribute >> 4, Black);
     EXPECT_FALSE(CurrentScreen().cursorVisible);
@@ -69,14 +70,14 @@ TEST_F(FieldOpening, ClosesOnBlackWithTheCursorHiddenAfterEnterAndEsc) {
 
 // The value shows as every redraw shows it: a colour code in a stored text stays text.
 TEST_F(FieldOpening, TheValueOpensRaw) {
-  console.Press(KeyEnter);
+  Keys(console, "{Enter}");
   EditField(BlueField(), "`4ab");
   EXPECT_EQ(console.RowTrimmed(Row), std::string(Label.size(), ' ') + "`4ab");
-  EXPECT_EQ(ForegroundOf(console.shown.front(), Column + 2), White);
+  EXPECT_EQ(ColorRows(console.shown.front(), Row, Row).substr(Column - 1), "%%%%");
 }
 
 TEST_F(FieldOpening, TheCellsOpenedBeyondTheRedrawWidthStayBlue) {
-  console.Type("9\r");
+  Keys(console, "9{Enter}");
   EXPECT_EQ(EditField(BlueField(), "653834").text, "9");
   EXPECT_EQ(console.RowTrimmed(Row), std::string(Label.size(), ' ') + "9");
   EXPECT_EQ(BlueMarks(CurrentScreen(), Column, Column + 10), "BBBBBBBBBB.");
@@ -93,7 +94,7 @@ TEST_F(FieldOpening, ALayoutWithoutOpeningTouchesNeitherColoursNorCursor) {
     SetTextColor(Green);
     MoveCursor(1, Row);
     WriteText("  : C:\\LORD\\");
-    console.Press(KeyEnter);
+    Keys(console, "{Enter}");
     const FieldLayout layout{.row = Row, .firstColumn = 5, .accepted = CharacterRange('A', 'Z')};
     EXPECT_EQ(EditField(layout, "C:\\LORD\\").text, "C:\\LORD\\");
     EXPECT_EQ(console.RowTrimmed(Row), "  : C:\\LORD\\");
