@@ -32,8 +32,8 @@ struct TerminalModel {
   int foreground = -1, background = -1;
   bool bold = false, cursorShown = true, underline = false;
 
-  TerminalModel(int columns_, int rows_) : columns(columns_), rows(rows_), cells(columns_ * rows_) {}
-  Cell& At(int c, int r) { return cells[(r - 1) * columns + (c - 1)]; }
+  TerminalModel(int columns_, int rows_) : columns(columns_), rows(rows_), cells(static_cast<size_t>(columns_ * rows_)) {}
+  Cell& At(int c, int r) { return cells[static_cast<size_t>((r - 1) * columns + (c - 1))]; }
 
   void Play(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size();) {
@@ -108,7 +108,7 @@ void Put(Screen& screen, int column, int row, const std::string& text, uint8_t a
 
 Screen BlankScreen() {
   Screen screen;
-  for (int i = 0; i < ScreenBytes; i += 2) {
+  for (size_t i = 0; i < screen.cells.size(); i += 2) {
     screen.cells[i] = ' ';
     screen.cells[i + 1] = 0x07;
   }
@@ -335,7 +335,8 @@ TEST(TerminalRenderer, AsciiFallbackWithoutUtf8) {
 // Random edits, frame after frame: the terminal always ends up showing the screen.
 void RandomFrames(int columns, int rows, RendererOptions options, unsigned seed) {
   Rig rig(columns, rows, options);
-  std::mt19937 random(seed);
+  std::mt19937 engine(seed);
+  auto random = [&engine] { return static_cast<int>(engine() & 0x7FFFFFFF); };
   Screen screen = MenuLikeScreen();
   int firstRow = rows == 24 ? 2 : 1;
   for (int frame = 0; frame < 300; ++frame) {

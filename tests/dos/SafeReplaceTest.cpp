@@ -65,7 +65,7 @@ TEST_F(SafeReplace, AFileWithoutWriteBitsIsReadOnly) {
 // Root rewriting the BBS user's file leaves it to that user: owner, group and bits.
 TEST_F(SafeReplace, RootKeepsTheOwnerGroupAndBits) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root";
-  for (mode_t mode : {0640, 0600, 02775}) {
+  for (mode_t mode : {0640u, 0600u, 02775u}) {
     SCOPED_TRACE(std::to_string(mode));
     drive.WriteFile("FPLYRS.DAT", "old");
     ASSERT_EQ(chown(drive.Path("FPLYRS.DAT").c_str(), 1234, 5678), 0);

@@ -63,7 +63,7 @@ TEST_F(MainMenuE2E, MenuShowsItsRowsInTheirColours) {
   ASSERT_TRUE(session.WaitForText("[Esc] to Quit"));
   std::vector<std::string> rows = session.Rows();
   for (size_t i = 0; i < std::size(MenuRows); ++i) {
-    std::string row = rows[MenuRowNumbers[i] - 1];
+    std::string row = rows[static_cast<size_t>(MenuRowNumbers[i] - 1)];
     if (row.rfind(Marker, 0) == 0) row = " " + row.substr(Marker.size());
     EXPECT_EQ(row, MenuRows[i]) << "row " << MenuRowNumbers[i];
   }

@@ -268,7 +268,7 @@ TEST_F(PlayerEditorTest, MarkOfTwoReadsYesThenTogglesToZeroThenOne) {
     const std::string no = m.key == 'd' ? "Yup" : "Nope";
     EXPECT_FALSE(Run());
     EXPECT_EQ(value(m.row, m.column), yes);
-    for (char expected : {0, 1}) {
+    for (char expected : {char{0}, char{1}}) {
       Keys(console, std::string(1, m.key));
       EXPECT_FALSE(Run());
       EXPECT_EQ(value(m.row, m.column), expected ? yes : no);

@@ -21,10 +21,10 @@ std::string HandMadeRecord() {
   std::string r(PlayerRecordSize, '\0');
   r[0] = 5;
   r.replace(1, 5, "Alice");
-  for (int i = 6; i <= 50; ++i) r[i] = 'n';
+  for (size_t i = 6; i <= 50; ++i) r[i] = 'n';
   r[51] = 3;
   r.replace(52, 3, "Bob");
-  for (int i = 55; i <= 71; ++i) r[i] = 'h';
+  for (size_t i = 55; i <= 71; ++i) r[i] = 'h';
   r[72] = '\xC8';                  // Account 200
   r[73] = 2;                       // ChallengedYet, as the add-on may write it
   r[74] = 0x34, r[75] = 0x12;      // BeerChallenges 0x1234

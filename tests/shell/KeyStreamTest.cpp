@@ -59,7 +59,7 @@ const KeyKind KeyKinds[] = {
      }},
     {3, [](std::mt19937& r) {
        constexpr std::array<uint8_t, 5> others = {ScanPageUp, ScanPageDown, ScanInsert, ScanF11, ScanF12};
-       const unsigned pick = r() % (others.size() + 10);
+       const size_t pick = r() % (others.size() + 10);
        return Extended(pick < 10 ? static_cast<uint8_t>(ScanF1 + pick) : others[pick - 10]);
      }},
     // Control characters; Ctrl-C, which ends the program, only rarely.

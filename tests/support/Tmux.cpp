@@ -130,7 +130,7 @@ std::vector<std::string> TmuxSession::Rows(bool withColours) {
 
 std::string TmuxSession::Row(int row, bool withColours) {
   std::vector<std::string> rows = Rows(withColours);
-  return row >= 1 && row <= static_cast<int>(rows.size()) ? rows[row - 1] : "";
+  return row >= 1 && row <= static_cast<int>(rows.size()) ? rows[static_cast<size_t>(row - 1)] : "";
 }
 
 std::string TmuxSession::Capture(bool withColours) {
