@@ -1,6 +1,7 @@
 #include "players/PlayerFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "dos/DosNames.h"
@@ -145,12 +146,31 @@ void LockWholeCurrentFile(RecordFile& file, std::string_view fileName) {
   while (file.ReopenIfReplaced(fileName));
 }
 
-// Every record, in one sequential pass through the read-ahead.
-std::string AllRecords(RecordFile& file, long count) {
-  std::string all(static_cast<size_t>(count) * PlayerRecordSize, '\0');
+using PlayerBytes = std::array<uint8_t, PlayerRecordSize>;
+
+// Where record k of the file stands in the copy without the deleted record.
+size_t KeptOffset(long k, long deleted) { return static_cast<size_t>(k < deleted ? k : k - 1) * PlayerRecordSize; }
+
+// Every record but the deleted one, in one sequential pass through the read-ahead.
+std::string KeptRecords(RecordFile& file, long count, long deleted, PlayerBytes& deletedBytes) {
+  std::string kept(static_cast<size_t>(count - 1) * PlayerRecordSize, '\0');
   file.Seek(0);
-  for (long k = 0; k < count; ++k) file.Read(reinterpret_cast<uint8_t*>(all.data()) + k * PlayerRecordSize);
-  return all;
+  for (long k = 0; k < count; ++k)
+    file.Read(k == deleted ? deletedBytes.data() : reinterpret_cast<uint8_t*>(kept.data()) + KeptOffset(k, deleted));
+  return kept;
+}
+
+// The file still holds what the copy was made from, read again record by record.
+bool StillHolds(RecordFile& file, long count, long deleted, const std::string& kept, const PlayerBytes& deletedBytes) {
+  PlayerBytes record;
+  file.Seek(0);
+  for (long k = 0; k < count; ++k) {
+    file.Read(record.data());
+    const uint8_t* expected =
+        k == deleted ? deletedBytes.data() : reinterpret_cast<const uint8_t*>(kept.data()) + KeptOffset(k, deleted);
+    if (std::memcmp(record.data(), expected, PlayerRecordSize) != 0) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -171,13 +191,12 @@ DeleteOutcome DeletePlayerRecord(RecordFile& file, std::string_view fileName, st
     if (index < 0 || index >= count) break;
     // The other players are gathered first and the file replaced as a whole: at no moment
     // is FPLYRS2.DAT the only copy of them.
-    const std::string all = AllRecords(file, count);
-    std::string kept = all;
-    kept.erase(static_cast<size_t>(index) * PlayerRecordSize, PlayerRecordSize);
+    PlayerBytes deletedBytes;
+    const std::string kept = KeptRecords(file, count, index, deletedBytes);
     // A modification time moves in clock ticks of some milliseconds, so a write within the
     // tick of the copy shows only in the bytes: they are compared as well.
     const auto unchanged = [&] {
-      return file.CurrentStamp() == before && file.IsAt(fileName) && AllRecords(file, count) == all;
+      return file.CurrentStamp() == before && file.IsAt(fileName) && StillHolds(file, count, index, kept, deletedBytes);
     };
     if (ReplaceFileSafely(fileName, kept, tempName, unchanged)) {
       file.Close();
