@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -20,6 +19,7 @@
 
 #include "cli/CommandLine.h"
 #include "players/PlayerFile.h"
+#include "MedianReporter.h"
 #include "support/Fixtures.h"
 
 namespace {
@@ -157,46 +157,21 @@ void BM_ImportDryRun(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportDryRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The console report, then each command's time beside its plain counterpart (medians).
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-        times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    Line("export JSON", "BM_ExportJson", "BM_PlainRead");
-    Line("export CSV", "BM_ExportCsv", "BM_PlainRead");
-    Line("import JSON", "BM_ImportJson", "BM_PlainWrite");
-    Line("import --dry-run", "BM_ImportDryRun", "BM_PlainWrite");
-    Line("JSON reader alone", "BM_JsonReaderOnly", "BM_PlainWrite");
-  }
+// Each command's time beside its plain counterpart (medians).
+void Line(MedianReporter& report, const char* what, const std::string& measured, const std::string& plain) {
+  const double a = report.Median(measured), b = report.Median(plain);
+  if (a == 0 || b == 0) return;
+  std::printf("%-18s %7.1f ms   plain %6.1f ms   ratio %5.1f   (aim: under 100 ms)\n", what, a, b, a / b);
+}
 
- private:
-  double Median(const std::string& name) {
-    std::vector<double>& t = times_[name];
-    if (t.empty()) return 0;
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-  }
-  void Line(const char* what, const std::string& measured, const std::string& plain) {
-    const double a = Median(measured), b = Median(plain);
-    if (a == 0 || b == 0) return;
-    std::printf("%-18s %7.1f ms   plain %6.1f ms   ratio %5.1f   (aim: under 100 ms)\n", what, a, b, a / b);
-  }
-  std::map<std::string, std::vector<double>> times_;
-};
+void Summary(MedianReporter& report) {
+  Line(report, "export JSON", "BM_ExportJson", "BM_PlainRead");
+  Line(report, "export CSV", "BM_ExportCsv", "BM_PlainRead");
+  Line(report, "import JSON", "BM_ImportJson", "BM_PlainWrite");
+  Line(report, "import --dry-run", "BM_ImportDryRun", "BM_PlainWrite");
+  Line(report, "JSON reader alone", "BM_JsonReaderOnly", "BM_PlainWrite");
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, Summary); }

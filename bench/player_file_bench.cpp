@@ -10,13 +10,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "players/PlayerFile.h"
+#include "MedianReporter.h"
 #include "support/Fixtures.h"
 
 namespace {
@@ -161,48 +161,23 @@ void BM_EditMerged(benchmark::State& state) {
 }
 BENCHMARK(BM_EditMerged)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The console report, then the two ratios and the edit's cost from the median wall times.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // Single runs, or the median when only aggregates are reported.
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-        times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    Ratio("delete / plain copy", "BM_DeleteOneRecord", "BM_PlainCopy", 2);
-    Ratio("search without match / whole read", "BM_SearchWithoutMatch", "BM_ReadWholeFile", 3);
-    const double merged = Median("BM_EditMerged"), shown = Median("BM_EditWriteShown");
-    if (merged > 0 && shown > 0)
-      std::printf("%-36s %6.1f us, %.1f us more than writing the shown record  (limit 1000)\n", "one edit, merged",
-                  merged, merged - shown);
-  }
+void Ratio(MedianReporter& report, const char* what, const std::string& measured, const std::string& baseline,
+           double limit) {
+  const double a = report.Median(measured), b = report.Median(baseline);
+  if (a == 0 || b == 0) return;
+  std::printf("%-36s %6.2f  (limit %.0f)\n", what, a / b, limit);
+}
 
- private:
-  double Median(const std::string& name) {
-    std::vector<double>& t = times_[name];
-    if (t.empty()) return 0;
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-  }
-  void Ratio(const char* what, const std::string& measured, const std::string& baseline, double limit) {
-    const double a = Median(measured), b = Median(baseline);
-    if (a == 0 || b == 0) return;
-    std::printf("%-36s %6.2f  (limit %.0f)\n", what, a / b, limit);
-  }
-  std::map<std::string, std::vector<double>> times_;
-};
+// The two ratios and the edit's cost, from the median wall times.
+void Summary(MedianReporter& report) {
+  Ratio(report, "delete / plain copy", "BM_DeleteOneRecord", "BM_PlainCopy", 2);
+  Ratio(report, "search without match / whole read", "BM_SearchWithoutMatch", "BM_ReadWholeFile", 3);
+  const double merged = report.Median("BM_EditMerged"), shown = report.Median("BM_EditWriteShown");
+  if (merged > 0 && shown > 0)
+    std::printf("%-36s %6.1f us, %.1f us more than writing the shown record  (limit 1000)\n", "one edit, merged",
+                merged, merged - shown);
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, Summary); }
