@@ -5,8 +5,6 @@
 // is under 100 ms each.
 //   build/cli_bench [--benchmark_repetitions=5]
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +17,7 @@
 #include "cli/CommandLine.h"
 #include "players/PlayerFile.h"
 #include "MedianReporter.h"
+#include "PlainFile.h"
 #include "support/Fixtures.h"
 
 namespace {
@@ -66,24 +65,11 @@ BenchDrive& Drive() {
   return bench;
 }
 
-void Check(bool ok, const char* what) {
-  if (!ok) throw std::runtime_error(what);
-}
-
 void BM_PlainRead(benchmark::State& state) {
   BenchDrive& bench = Drive();
   const std::string path = bench.drive.Path("FPLYRS.DAT").string();
   for (auto _ : state) {
-    const int fd = open(path.c_str(), O_RDONLY);
-    Check(fd >= 0, "open");
-    std::string bytes(bench.contents.size(), '\0');
-    for (size_t done = 0; done < bytes.size();) {
-      const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
-      Check(got > 0, "read");
-      done += static_cast<size_t>(got);
-    }
-    close(fd);
-    benchmark::DoNotOptimize(bytes);
+    benchmark::DoNotOptimize(ReadWholeFile(path, bench.contents.size()));
   }
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -103,17 +89,7 @@ BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_PlainWrite(benchmark::State& state) {
   BenchDrive& bench = Drive();
   const std::string path = bench.drive.Path("COPY.DAT").string();
-  for (auto _ : state) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    Check(fd >= 0, "create");
-    for (size_t done = 0; done < bench.contents.size();) {
-      const ssize_t written = write(fd, bench.contents.data() + done, bench.contents.size() - done);
-      Check(written > 0, "write");
-      done += static_cast<size_t>(written);
-    }
-    Check(fsync(fd) == 0, "fsync");
-    Check(close(fd) == 0, "close");
-  }
+  for (auto _ : state) WriteWholeFile(path, bench.contents);
 }
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 

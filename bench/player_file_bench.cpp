@@ -16,6 +16,7 @@
 
 #include "players/PlayerFile.h"
 #include "MedianReporter.h"
+#include "PlainFile.h"
 #include "support/Fixtures.h"
 
 namespace {
@@ -48,21 +49,6 @@ BenchDrive& Drive() {
   return bench;
 }
 
-void Check(bool ok, const char* what) {
-  if (!ok) throw std::runtime_error(what);
-}
-
-std::string ReadWhole(int fd, size_t size) {
-  std::string bytes(size, '\0');
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t got = pread(fd, bytes.data() + done, size - done, static_cast<off_t>(done));
-    Check(got > 0, "read");
-    done += static_cast<size_t>(got);
-  }
-  return bytes;
-}
-
 // ---- Delete against a plain copy ----
 
 void BM_PlainCopy(benchmark::State& state) {
@@ -73,19 +59,7 @@ void BM_PlainCopy(benchmark::State& state) {
     state.PauseTiming();
     bench.Restore();
     state.ResumeTiming();
-    const int in = open(from.c_str(), O_RDONLY);
-    Check(in >= 0, "open");
-    const std::string bytes = ReadWhole(in, bench.contents.size());
-    close(in);
-    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    Check(out >= 0, "create");
-    for (size_t done = 0; done < bytes.size();) {
-      const ssize_t written = write(out, bytes.data() + done, bytes.size() - done);
-      Check(written > 0, "write");
-      done += static_cast<size_t>(written);
-    }
-    Check(fsync(out) == 0, "fsync");
-    Check(close(out) == 0, "close");
+    WriteWholeFile(to, ReadWholeFile(from, bench.contents.size()));
   }
 }
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
