@@ -29,6 +29,21 @@ const char* const MenuRows[] = {
 const int MenuRowNumbers[] = {3, 6, 7, 9, 10, 11, 12, 13, 14, 17};
 const std::string Marker = "\xe2\x96\xa0";  // character 254 as the terminal shows it
 
+// A shell command run without a terminal: its exit status and what it printed.
+struct ShellRun {
+  int status = -1;
+  std::string output;
+};
+ShellRun RunShell(const std::string& command) {
+  ShellRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+  run.status = WEXITSTATUS(pclose(pipe));
+  return run;
+}
+
 // The program started on its own drive C: in C:\FLUSHKO, as a sysop would run it.
 class MainMenuE2E : public ::testing::Test {
  protected:
@@ -198,27 +213,17 @@ TEST_F(MainMenuE2E, HangUpOfTheTerminalEndsPromptly) {
   Options();
   std::string command = "cd " + drive.Path("FLUSHKO").string() + " && python3 " FLUSHCFG_SOURCE_DIR
                         "/tests/faults/hangup.py --limit 2 " FLUSHCFG_BINARY " 2>&1";
-  FILE* run = popen(command.c_str(), "r");
-  ASSERT_NE(run, nullptr);
-  std::string output;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, run)) output += buffer;
-  int status = pclose(run);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-  EXPECT_NE(output.find("ended after hang-up"), std::string::npos) << output;
+  const ShellRun run = RunShell(command);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("ended after hang-up"), std::string::npos) << run.output;
 }
 
 TEST_F(MainMenuE2E, WithoutATerminalItSaysSoAndEnds) {
   Options();
   std::string command = "cd " + drive.Path("FLUSHKO").string() + " && timeout 10 " FLUSHCFG_BINARY " </dev/null 2>&1";
-  FILE* run = popen(command.c_str(), "r");
-  ASSERT_NE(run, nullptr);
-  std::string output;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, run)) output += buffer;
-  int status = pclose(run);
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(output, "flushcfg needs a terminal\n");
+  const ShellRun run = RunShell(command);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "flushcfg needs a terminal\n");
 }
 
 // A drive table the program cannot work under is refused before the terminal is taken over:
@@ -243,14 +248,9 @@ TEST_F(MainMenuE2E, ABadDriveTableIsRefusedBeforeTheScreenIsTakenOver) {
   for (const Case& c : cases) {
     std::string command = "cd " + cwd + " && FLUSHKO_DRIVES='" + c.drives + "' timeout 10 " FLUSHCFG_BINARY
                           " </dev/null 2>&1 >/dev/null";
-    FILE* run = popen(command.c_str(), "r");
-    ASSERT_NE(run, nullptr);
-    std::string output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, run)) output += buffer;
-    int status = pclose(run);
-    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.drives;
-    EXPECT_EQ(output, c.line);
+    const ShellRun run = RunShell(command);
+    EXPECT_EQ(run.status, c.status) << c.drives;
+    EXPECT_EQ(run.output, c.line);
   }
 
   // In a terminal the line stays on the normal screen and the terminal is as it was.
