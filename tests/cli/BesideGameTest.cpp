@@ -25,12 +25,7 @@ class BesideGameTest : public CliTest {
   // A game node that holds the file open until the test ends it.
   std::unique_ptr<OtherProcess> HoldOpen(std::string_view file) {
     const std::string path = drive.Path(file).string();
-    return std::make_unique<OtherProcess>([path](OtherProcess& self) {
-      const int fd = Game::Open(path);
-      self.Ready();
-      self.WaitForGo();
-      close(fd);
-    });
+    return std::make_unique<OtherProcess>([path](OtherProcess& self) { Game::HoldOpen(self, path); });
   }
 };
 

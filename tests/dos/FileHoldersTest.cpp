@@ -19,12 +19,7 @@ class FileHolders : public ::testing::Test {
   }
   // A second process that holds hostPath open until the test ends it.
   std::unique_ptr<OtherProcess> HoldOpen(const std::string& hostPath) {
-    return std::make_unique<OtherProcess>([hostPath](OtherProcess& self) {
-      const int fd = Game::Open(hostPath);
-      self.Ready();
-      self.WaitForGo();
-      close(fd);
-    });
+    return std::make_unique<OtherProcess>([hostPath](OtherProcess& self) { Game::HoldOpen(self, hostPath); });
   }
   TempDrive drive;
 };

@@ -117,16 +117,8 @@ TEST_F(MonstersBesideGame, TheResetIsNotAskedWhileAnotherProcessHoldsTheFile) {
     const std::string before = NumberedMonsterFile(5);
     drive.WriteFile("BENEMY.DAT", before);
     OtherProcess game([&](OtherProcess& self) {
-      if (ownProgram) {
-        RecordFile file = RecordFile::OpenExisting("BENEMY.DAT", MonsterRecordSize);
-        self.Ready();
-        self.WaitForGo();
-        return;
-      }
-      const int fd = Game::Open(FilePath());
-      self.Ready();
-      self.WaitForGo();
-      close(fd);
+      if (ownProgram) Game::HoldAsThisProgram(self, "BENEMY.DAT", MonsterRecordSize);
+      else Game::HoldOpen(self, FilePath());
     });
     EXPECT_FALSE(Run(ResetMonsterData, ""));
     EXPECT_EQ(console.Row(22).find("Reset Monster Datafile"), std::string::npos);

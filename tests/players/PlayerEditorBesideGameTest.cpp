@@ -191,18 +191,11 @@ TEST_F(PlayerEditorBesideGame, TheDeleteIsNotAskedWhileAnotherProcessHoldsTheFil
     drive.WriteFile("FPLYRS.DAT", before);
     console.ClearHooks();
     OtherProcess game([&](OtherProcess& self) {
-      if (c.ownProgram) {
-        RecordFile file = RecordFile::OpenExisting("FPLYRS.DAT", PlayerRecordSize);
-        self.Ready();
-        self.WaitForGo();
-        return;
-      }
-      const int fd = Game::Open(FilePath());
-      self.Ready();
-      self.WaitForGo();
+      if (c.ownProgram) return Game::HoldAsThisProgram(self, "FPLYRS.DAT", PlayerRecordSize);
       // The game's write after the refused delete lands in the file at the name.
-      Game::WriteAt(fd, GamePlayer * PlayerRecordSize, EncodedPlayer(SamplePlayer("Played", "P6")));
-      close(fd);
+      Game::HoldOpen(self, FilePath(), [](int fd) {
+        Game::WriteAt(fd, GamePlayer * PlayerRecordSize, EncodedPlayer(SamplePlayer("Played", "P6")));
+      });
     });
     EXPECT_FALSE(Run("+X"));
     const std::string screen = ScreenText();

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "dos/RecordFile.h"
+
 namespace {
 void CloseFd(int& fd) {
   if (fd >= 0) close(fd);
@@ -119,6 +121,20 @@ void Unlock(int fd) {
 }
 
 void SleepMs(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+void HoldOpen(OtherProcess& self, const std::string& path, const std::function<void(int fd)>& afterGo) {
+  const int fd = Open(path);
+  self.Ready();
+  self.WaitForGo();
+  if (afterGo) afterGo(fd);
+  close(fd);
+}
+
+void HoldAsThisProgram(OtherProcess& self, std::string_view dosName, int recordSize) {
+  RecordFile file = RecordFile::OpenExisting(dosName, recordSize);
+  self.Ready();
+  self.WaitForGo();
+}
 
 }  // namespace Game
 

@@ -44,6 +44,11 @@ void ReplaceByRename(const std::string& path, std::string_view bytes);  // a new
 void LockRange(int fd, long long start, long long length);  // fcntl write lock, waited for
 void Unlock(int fd);
 void SleepMs(int milliseconds);
+// Holds the file open, as the game on another node does, until the test says Go; then
+// afterGo, if any, acts on the still open descriptor.
+void HoldOpen(OtherProcess& self, const std::string& path, const std::function<void(int fd)>& afterGo = {});
+// Holds the file open as a second copy of this program does, through its own record file.
+void HoldAsThisProgram(OtherProcess& self, std::string_view dosName, int recordSize);
 }  // namespace Game
 
 // The headless console with actions run between keys: beforeKey[k] runs just before the
