@@ -176,19 +176,24 @@ void RecordFile::SetLock(short type, long long start, long long length) {
   }
 }
 
-void RecordFile::LockRecord(long record) {
-  SetLock(F_WRLCK, static_cast<long long>(record) * recordSize_, recordSize_);
+// The lock goes with the file it was taken on: one replaced meanwhile is opened and locked anew.
+void RecordFile::LockAtName(std::string_view dosName, long long start, long long length) {
+  ReopenIfReplaced(dosName);
+  do SetLock(F_WRLCK, start, length);
+  while (ReopenIfReplaced(dosName));
 }
 
-void RecordFile::LockWhole() { SetLock(F_WRLCK, 0, 0); }
+void RecordFile::LockRecord(std::string_view dosName, long record) {
+  LockAtName(dosName, static_cast<long long>(record) * recordSize_, recordSize_);
+}
+
+void RecordFile::LockWhole(std::string_view dosName) { LockAtName(dosName, 0, 0); }
 
 void RecordFile::Unlock() { SetLock(F_UNLCK, 0, 0); }
 
 bool RecordFile::UpdateRecord(std::string_view dosName, long record,
                               const std::function<void(uint8_t*)>& change) {
-  ReopenIfReplaced(dosName);
-  do LockRecord(record);
-  while (ReopenIfReplaced(dosName));  // replaced while we waited: lock the new one
+  LockRecord(dosName, record);
   if (record < 0 || record >= Count()) {
     Unlock();
     return false;

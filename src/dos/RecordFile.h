@@ -47,12 +47,13 @@ class RecordFile {
   // Another program may have replaced the file by a rename: then the file now at dosName is
   // opened in its place (true). Locks on the old one go with it.
   bool ReopenIfReplaced(std::string_view dosName);
-  // fcntl write locks, waited for while another process holds an overlapping one. POSIX
-  // releases them when this process closes the file. Where the file system has no locks,
-  // the program goes on without.
-  void LockRecord(long record);
-  void LockWhole();  // past the end too, so that nobody appends meanwhile
-  void Unlock();     // every lock of this process on the file
+  // fcntl write locks on the file now at dosName (reopened when it was replaced, also while
+  // the lock was waited for), waited for while another process holds an overlapping one.
+  // POSIX releases them when this process closes the file. Where the file system has no
+  // locks, the program goes on without.
+  void LockRecord(std::string_view dosName, long record);
+  void LockWhole(std::string_view dosName);  // past the end too, so that nobody appends meanwhile
+  void Unlock();                             // every lock of this process on the file
   // The record read afresh under its lock, altered by `change` and written back, so that
   // what another program wrote since the record was shown is kept. The file at dosName is
   // the one written. False, and nothing written, when the record is no longer in the file.
@@ -61,6 +62,7 @@ class RecordFile {
  private:
   RecordFile(int fd, int recordSize);
   void SetLock(short type, long long start, long long length);
+  void LockAtName(std::string_view dosName, long long start, long long length);
   int fd_ = -1;
   int recordSize_ = 0;
   long position_ = 0;

@@ -139,13 +139,6 @@ bool UpdatePlayerRecord(RecordFile& file, std::string_view fileName, long index,
 
 namespace {
 
-// The lock goes with the file it was taken on: one replaced meanwhile is opened and locked anew.
-void LockWholeCurrentFile(RecordFile& file, std::string_view fileName) {
-  file.ReopenIfReplaced(fileName);
-  do file.LockWhole();
-  while (file.ReopenIfReplaced(fileName));
-}
-
 using PlayerBytes = std::array<uint8_t, PlayerRecordSize>;
 
 // Where record k of the file stands in the copy without the deleted record.
@@ -177,7 +170,7 @@ bool StillHolds(RecordFile& file, long count, long deleted, const std::string& k
 
 DeleteOutcome DeletePlayerRecord(RecordFile& file, std::string_view fileName, std::string_view tempName,
                                  long index) {
-  LockWholeCurrentFile(file, fileName);
+  file.LockWhole(fileName);
   for (int copy = 0; copy <= DeleteCopyRetries; ++copy) {
     const RecordFile::Stamp before = file.CurrentStamp();
     const long count = file.Count();
@@ -203,7 +196,7 @@ DeleteOutcome DeletePlayerRecord(RecordFile& file, std::string_view fileName, st
       file = RecordFile::OpenExisting(fileName, PlayerRecordSize);
       return DeleteOutcome::Removed;
     }
-    if (!file.IsAt(fileName)) LockWholeCurrentFile(file, fileName);
+    if (!file.IsAt(fileName)) file.LockWhole(fileName);
   }
   file.Unlock();
   return DeleteOutcome::FileKeptChanging;
