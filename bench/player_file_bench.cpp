@@ -112,12 +112,16 @@ RecordFile OpenEditedFile() {
   return RecordFile::OpenExisting(EditedFile, PlayerRecordSize);
 }
 
+// The edit as it was before the merge: the record as shown written back whole, unlocked.
 void BM_EditWriteShown(benchmark::State& state) {
   RecordFile file = OpenEditedFile();
   PlayerRecord shown = ReadPlayerRecord(file, LargestFile / 2);
+  uint8_t bytes[PlayerRecordSize];
   for (auto _ : state) {
     shown.Laid = shown.Laid == 0 ? 1 : 0;
-    WritePlayerRecord(file, LargestFile / 2, shown);
+    EncodePlayerRecord(shown, bytes);
+    file.Seek(LargestFile / 2);
+    file.Write(bytes);
   }
   file.Close();
 }

@@ -102,13 +102,6 @@ PlayerRecord ReadPlayerRecord(RecordFile& file, long index) {
   return DecodePlayerRecord(bytes);
 }
 
-void WritePlayerRecord(RecordFile& file, long index, const PlayerRecord& player) {
-  uint8_t bytes[PlayerRecordSize];
-  EncodePlayerRecord(player, bytes);
-  file.Seek(index);
-  file.Write(bytes);
-}
-
 long FindNextHandle(RecordFile& file, std::string_view text, std::string* handle) {
   const HandlePattern pattern = MakeHandlePattern(text);
   uint8_t bytes[PlayerRecordSize];

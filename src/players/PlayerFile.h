@@ -60,7 +60,6 @@ std::string PlayerFileName(std::string_view addonPath);
 std::string PlayerTempFileName(std::string_view addonPath);
 
 PlayerRecord ReadPlayerRecord(RecordFile& file, long index);
-void WritePlayerRecord(RecordFile& file, long index, const PlayerRecord& player);
 
 // Reads on from the file's position to the next record whose handle holds text, compared
 // in upper case, colour codes counting as their characters. Returns its position and
