@@ -2,13 +2,19 @@
 # machine lacks first.
 BUILD      := build
 ASAN_BUILD := build-asan
+WINDOWS_BUILD := build-windows
 DEMO       := $(BUILD)/demo
 JOBS       ?= 2
 
 # Debian packages the build and the tests need, with a command or package to test for each.
 PACKAGES := cmake g++ make tmux python3 libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
+# What the Windows build adds: the MinGW-w64 cross compiler and Wine (64-bit only) for its tests.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine wine64
 
-.PHONY: run test build build-asan deps demo demo-reset pictures install clean
+# One Wine prefix for every Windows test run, made once: a fresh one takes seconds to start.
+WINE_ENV := WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+.PHONY: run test build build-asan deps deps-windows windows test-windows wine-prefix demo demo-reset pictures install clean
 
 run: build demo
 	cd $(DEMO)/FLUSHKO && FLUSHKO_DRIVES="C=$(abspath $(DEMO))" $(abspath $(BUILD))/flushcfg
@@ -16,10 +22,10 @@ run: build demo
 test: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLUSHCFG_WERROR=ON >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE wine
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DFLUSHCFG_SANITIZE=ON -DFLUSHCFG_WERROR=ON >/dev/null
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j$(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j$(JOBS) -LE wine
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -27,8 +33,14 @@ build: deps
 	@ln -sf $(BUILD)/compile_commands.json compile_commands.json
 
 deps:
+	@$(MAKE) --no-print-directory install-packages NEEDED="$(PACKAGES)"
+
+deps-windows:
+	@$(MAKE) --no-print-directory install-packages NEEDED="$(PACKAGES) $(WINDOWS_PACKAGES)"
+
+install-packages:
 	@missing=""; \
-	for package in $(PACKAGES); do \
+	for package in $(NEEDED); do \
 	  dpkg -s $$package >/dev/null 2>&1 || missing="$$missing $$package"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -58,5 +70,27 @@ pictures: deps
 install: build
 	cmake --install $(BUILD)
 
+# flushcfg.exe for 64-bit Windows, one file that needs no DLL beside it.
+windows: deps-windows
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DFLUSHCFG_WERROR=ON >/dev/null
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target flushcfg
+	@echo "Written: $(WINDOWS_BUILD)/flushcfg.exe"
+
+wine-prefix: deps-windows
+	@if [ ! -d $(WINDOWS_BUILD)/wineprefix ]; then \
+	  mkdir -p $(WINDOWS_BUILD) && echo "Making the Wine prefix (once)" && $(WINE_ENV) wineboot -i; \
+	fi
+
+# The test programs built for Windows and run under Wine, then the real flushcfg.exe in
+# tmux beside the Linux program (the Linux build's test_wine).
+test-windows: windows wine-prefix
+	$(WINE_ENV) cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+	cd $(WINDOWS_BUILD) && $(WINE_ENV) ctest --output-on-failure -j$(JOBS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLUSHCFG_WERROR=ON \
+	  -DFLUSHCFG_WINDOWS_PROGRAM=$(abspath $(WINDOWS_BUILD))/flushcfg.exe >/dev/null
+	cmake --build $(BUILD) -j$(JOBS) --target test_wine flushcfg make_players
+	cd $(BUILD) && $(WINE_ENV) ctest --output-on-failure -j$(JOBS) -L wine
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD)

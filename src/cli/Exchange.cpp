@@ -1,12 +1,9 @@
 #include "cli/Exchange.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <ostream>
 
 #include "cli/CommandStatus.h"
+#include "cli/ExchangeFiles.h"
 #include "cli/ImportReader.h"
 #include "config/Settings.h"
 #include "dos/RecordFile.h"
@@ -15,45 +12,6 @@
 namespace {
 
 constexpr std::string_view StandardStream = "-";
-
-// ---- Host files: the export's output and the import's input are Unix paths ----
-
-std::string ReadHostFile(const std::string& path) {
-  const bool standardInput = path == StandardStream;
-  const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw FileFailure{path, DosErrorFromErrno(errno)};
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      if (!standardInput) close(fd);
-      throw FileFailure{path, DosErrorFromErrno(error)};
-    }
-    if (got == 0) break;
-    text.append(buffer, static_cast<size_t>(got));
-  }
-  if (!standardInput) close(fd);
-  return text;
-}
-
-void WriteHostFile(const std::string& path, std::string_view text) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw FileFailure{path, DosErrorFromErrno(errno, true)};
-  while (!text.empty()) {
-    const ssize_t written = write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      const int code = written < 0 ? DosErrorFromErrno(errno, true) : ErrorDiskFull;
-      close(fd);
-      throw FileFailure{path, code};
-    }
-    text.remove_prefix(static_cast<size_t>(written));
-  }
-  if (close(fd) != 0) throw FileFailure{path, DosErrorFromErrno(errno, true)};
-}
 
 // ---- The data file ----
 
@@ -107,7 +65,7 @@ int ExportRecords(const RecordFormat& format, ExportForm form, const std::string
     Say(err, dataFile + ": the last " + std::to_string(stored.leftover) + " bytes are no whole record; left out");
   const std::string text = RecordsToText(format, form, stored.bytes);
   if (!outputPath.empty()) {
-    WriteHostFile(outputPath, text);
+    WriteExchangeFile(outputPath, text);
     return ExitSuccess;
   }
   if (!out.write(text.data(), static_cast<std::streamsize>(text.size())).flush())
@@ -117,7 +75,7 @@ int ExportRecords(const RecordFormat& format, ExportForm form, const std::string
 
 int ImportRecords(const RecordFormat& format, const std::string& inputPath, bool dryRun, std::ostream& err) {
   const std::string source = inputPath == StandardStream ? "standard input" : inputPath;
-  const std::string text = ReadHostFile(inputPath);
+  const std::string text = ReadExchangeFile(inputPath);
   std::vector<std::string> errors;
   const std::string records = RecordsFromJson(format, text, errors);
   if (!errors.empty()) {

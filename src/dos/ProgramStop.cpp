@@ -39,7 +39,10 @@ int DosErrorFromErrno(int error, bool writing) {
     case ENOENT: return ErrorFileNotFound;
     case ENOTDIR: case ENAMETOOLONG: case ELOOP: return ErrorPathNotFound;
     case EMFILE: case ENFILE: return ErrorTooManyFiles;
-    case ENOSPC: case EDQUOT: case EFBIG: return writing ? ErrorDiskFull : ErrorAccessDenied;
+    case ENOSPC: case EFBIG: return writing ? ErrorDiskFull : ErrorAccessDenied;
+#ifdef EDQUOT  // the Windows C runtime knows no quotas
+    case EDQUOT: return writing ? ErrorDiskFull : ErrorAccessDenied;
+#endif
     case EROFS: return ErrorWriteProtected;
     case EBADF: return ErrorFileNotOpen;
     case EIO: return writing ? ErrorDiskFull : 152;  // drive not ready

@@ -1,7 +1,6 @@
 #include "shell/ScreenPictures.h"
 
-#include <stdlib.h>
-
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +10,7 @@
 #include "console/HeadlessConsole.h"
 #include "console/ScreenPicture.h"
 #include "console/ScreenSave.h"
+#include "dos/HostEnvironment.h"
 #include "shell/DemoDrive.h"
 #include "shell/Startup.h"
 
@@ -44,20 +44,18 @@ const PictureScript PictureScripts[] = {
 class DemoDriveInUse {
  public:
   DemoDriveInUse() {
-    std::string pattern = (fs::temp_directory_path() / "flushcfg-pictures-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-    root_ = pattern;
+    root_ = MakeScratchDirectory("flushcfg-pictures-");
     previousDirectory_ = fs::current_path();
-    if (const char* drives = getenv("FLUSHKO_DRIVES")) previousDrives_ = drives;
+    if (const char* drives = std::getenv("FLUSHKO_DRIVES")) previousDrives_ = drives;
     if (!MakeDemoDrive(root_)) throw std::runtime_error("cannot write the demo files in " + root_.string());
-    setenv("FLUSHKO_DRIVES", ("C=" + root_.string()).c_str(), 1);
+    SetHostVariable("FLUSHKO_DRIVES", "C=" + root_.string());
     fs::current_path(root_ / "FLUSHKO");
   }
   ~DemoDriveInUse() {
     std::error_code ignored;
     fs::current_path(previousDirectory_, ignored);
-    if (previousDrives_) setenv("FLUSHKO_DRIVES", previousDrives_->c_str(), 1);
-    else unsetenv("FLUSHKO_DRIVES");
+    if (previousDrives_) SetHostVariable("FLUSHKO_DRIVES", *previousDrives_);
+    else ClearHostVariable("FLUSHKO_DRIVES");
     fs::remove_all(root_, ignored);
   }
   DemoDriveInUse(const DemoDriveInUse&) = delete;

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "cli/CommandLine.h"
-#include "console/terminal/TerminalBackend.h"
+#include "cli/StandardStreams.h"
+#include "console/terminal/RealConsole.h"
 #include "dos/DosNames.h"
 #include "dos/ProgramStop.h"
 #include "shell/Startup.h"
@@ -16,11 +17,14 @@ int main(int argc, char** argv) {
     return refusal.exitStatus;
   }
   // With arguments it is a plain command: the terminal is never taken over.
-  if (argc > 1) return RunCommandLine(argc, argv, std::cout, std::cerr);
+  if (argc > 1) {
+    UseBinaryStandardStreams();
+    return RunCommandLine(argc, argv, std::cout, std::cerr);
+  }
   int status = 0;
   std::string farewell;
   {
-    TerminalBackend terminal;
+    RealConsole console;
     try {
       status = RunProgram();
     } catch (...) {
@@ -28,7 +32,7 @@ int main(int argc, char** argv) {
       status = stop.exitStatus;
       farewell = stop.farewell;
     }
-    terminal.Restore();
+    console.Restore();
   }
   std::fputs(farewell.c_str(), stdout);
   std::fflush(stdout);

@@ -1,35 +1,32 @@
 #include "support/Fixtures.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "config/Settings.h"
 #include "console/ScreenSave.h"
+#include "dos/HostEnvironment.h"
 #include "shell/MenuPicture.h"
 
 namespace fs = std::filesystem;
 
 TempDrive::TempDrive() {
-  std::string pattern = (fs::temp_directory_path() / "flushcfg-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  root_ = pattern;
+  root_ = MakeScratchDirectory("flushcfg-test-");
   previousDirectory_ = fs::current_path();
   if (const char* drives = std::getenv("FLUSHKO_DRIVES")) {
     hadDrives_ = true;
     previousDrives_ = drives;
   }
-  setenv("FLUSHKO_DRIVES", ("C=" + root_.string()).c_str(), 1);
+  SetHostVariable("FLUSHKO_DRIVES", "C=" + root_.string());
   fs::current_path(root_);
 }
 
 TempDrive::~TempDrive() {
   std::error_code ignored;
   fs::current_path(previousDirectory_, ignored);
-  if (hadDrives_) setenv("FLUSHKO_DRIVES", previousDrives_.c_str(), 1);
-  else unsetenv("FLUSHKO_DRIVES");
+  if (hadDrives_) SetHostVariable("FLUSHKO_DRIVES", previousDrives_);
+  else ClearHostVariable("FLUSHKO_DRIVES");
   fs::remove_all(root_, ignored);
 }
 
@@ -60,33 +57,4 @@ void ResetProgramState() {
   ResetSavedScreen();
   MarkerRow = 9;
   Settings = SettingsRecord{};
-}
-
-#include <fcntl.h>
-#include <sys/wait.h>
-
-#include <vector>
-
-bool InChildRun() { return std::getenv("FLUSHCFG_CHILD_RUN") != nullptr; }
-
-int RunTestInChild(const std::string& testName, const std::vector<std::string>& environment) {
-  pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    setenv("FLUSHCFG_CHILD_RUN", "1", 1);
-    // The shim and an ASan runtime do not agree on link order; the check is harmless to skip.
-    setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
-    for (const std::string& entry : environment) putenv(strdup(entry.c_str()));
-    // The child fails on purpose; its report would only be noise in the parent's.
-    int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, 1);
-    dup2(quiet, 2);
-    std::string filter = "--gtest_filter=" + testName;
-    execl("/proc/self/exe", "child", filter.c_str(), "--gtest_brief=1", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return WEXITSTATUS(status);
 }

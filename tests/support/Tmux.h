@@ -27,6 +27,7 @@ struct TmuxOptions {
   int columns = 80;
   int rows = 25;
   std::string program = FLUSHCFG_BINARY;
+  std::string launcher;  // a program that runs it, as wine runs flushcfg.exe; empty: none
 };
 
 class TmuxSession {

@@ -71,13 +71,3 @@ std::vector<FileHolder> FindFileHolders(std::string_view dosName) {
   std::sort(holders.begin(), holders.end(), [](const FileHolder& a, const FileHolder& b) { return a.pid < b.pid; });
   return holders;
 }
-
-std::string DescribeFileHolders(const std::vector<FileHolder>& holders) {
-  if (holders.empty()) return {};
-  std::string program = holders.front().program;
-  for (char& c : program)
-    if (c == '`' || static_cast<unsigned char>(c) < 32) c = '?';
-  std::string text = program + " (process " + std::to_string(holders.front().pid) + ")";
-  if (holders.size() > 1) text += " and " + std::to_string(holders.size() - 1) + " more";
-  return text;
-}

@@ -1,6 +1,6 @@
 // The terminal backend on a pseudo-terminal: signals from outside, Ctrl-C between key reads,
 // and keys behind the size notice.
-#include "console/terminal/TerminalBackend.h"
+#include "console/terminal/posix/TerminalBackend.h"
 
 #include <fcntl.h>
 #include <poll.h>

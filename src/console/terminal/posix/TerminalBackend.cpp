@@ -1,4 +1,4 @@
-#include "console/terminal/TerminalBackend.h"
+#include "console/terminal/posix/TerminalBackend.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,6 +15,7 @@
 #include <strings.h>
 
 #include "console/Console.h"
+#include "console/terminal/SizeNotice.h"
 #include "dos/ProgramStop.h"
 
 namespace {
@@ -96,26 +97,6 @@ long long NowMs() {
 }
 
 const ProgramEnd HangUp{128 + SIGHUP, ""};
-
-// "needs 80x25, now WxH", broken at its blanks into rows that fit the terminal: with autowrap
-// off, a longer row would pile up in the last column and read "needs 80x5".
-std::string SizeNotice(int columns, int rows) {
-  std::string text = "needs 80x25, now " + std::to_string(columns) + "x" + std::to_string(rows);
-  std::vector<std::string> lines;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = std::min(text.find(' ', start), text.size());
-    std::string word = text.substr(start, std::min<size_t>(end - start, static_cast<size_t>(columns)));
-    start = end + 1;
-    if (!lines.empty() && lines.back().size() + 1 + word.size() <= static_cast<size_t>(columns))
-      lines.back() += " " + word;
-    else
-      lines.push_back(word);
-  }
-  std::string bytes = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
-  for (size_t row = 0; row < lines.size() && row < static_cast<size_t>(rows); ++row)
-    bytes += "\x1b[" + std::to_string(row + 1) + ";1H" + lines[row];
-  return bytes;
-}
 
 }  // namespace
 

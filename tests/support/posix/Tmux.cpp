@@ -87,7 +87,8 @@ TmuxSession::TmuxSession(TmuxOptions options) {
   // writes the exit status, and then stays, so the last screen stays as the program left it.
   std::string dir = Quote(scratch_.string());
   std::string command =
-      "set -m; stty -g > " + dir + "/stty.before; env " + environment + " " + Quote(options.program) +
+      "set -m; stty -g > " + dir + "/stty.before; env " + environment + " " +
+      (options.launcher.empty() ? "" : Quote(options.launcher) + " ") + Quote(options.program) +
       "; status=$?; while [ $status -eq 148 ]; do : > " + dir + "/stopped; while [ ! -e " + dir +
       "/continue ]; do sleep 0.05; done; rm -f " + dir + "/continue " + dir + "/stopped; fg > /dev/null; status=$?; "
       "done; stty -g > " + dir + "/stty.after; echo $status > " + dir + "/status.new; mv " + dir + "/status.new " +

@@ -1,0 +1,26 @@
+# Cross-compiling flushcfg.exe for 64-bit Windows with Debian's MinGW-w64 (the POSIX thread
+# model, whose std::thread the program uses). `make windows` passes this file to CMake.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(FLUSHCFG_MINGW_PREFIX x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${FLUSHCFG_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${FLUSHCFG_MINGW_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER ${FLUSHCFG_MINGW_PREFIX}-windres)
+
+# Libraries and headers come from the MinGW tree only: the build machine's /usr/include
+# holds glibc's headers, which must never reach a Windows compile.
+set(CMAKE_FIND_ROOT_PATH /usr/${FLUSHCFG_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# One file that needs no DLL beside it: the C and C++ runtimes and winpthreads linked in.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# The test programs run under Wine on the build machine.
+find_program(FLUSHCFG_WINE wine)
+if(FLUSHCFG_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${FLUSHCFG_WINE})
+endif()

@@ -1,0 +1,4 @@
+#include "cli/StandardStreams.h"
+
+// Unix streams never change line ends.
+void UseBinaryStandardStreams() {}

@@ -1,0 +1,13 @@
+#include "console/terminal/RealConsole.h"
+
+#include "console/terminal/windows/WindowsConsole.h"
+
+struct RealConsole::Parts {
+  WindowsConsole console;  // the process's console
+};
+
+RealConsole::RealConsole() : parts_(std::make_unique<Parts>()) {}
+
+RealConsole::~RealConsole() = default;
+
+void RealConsole::Restore() { parts_->console.Restore(); }

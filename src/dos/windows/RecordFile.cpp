@@ -1,0 +1,245 @@
+#include "dos/RecordFile.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "dos/DosNames.h"
+#include "dos/ProgramStop.h"
+#include "dos/windows/OpenFiles.h"
+#include "dos/windows/WindowsCalls.h"
+
+// The descriptor is a C runtime one over a Windows handle, so that the record file's shape
+// is the same on both platforms; the calls go to the handle.
+namespace {
+constexpr size_t ReadAheadBytes = 256 * 1024;
+constexpr short WriteLock = 1;
+constexpr short NoLock = 2;
+
+// Windows locks are not replaced by a new lock of the same process and must be released range
+// by range: the ranges each descriptor holds.
+std::map<int, std::vector<std::pair<long long, long long>>> heldLocks;
+
+HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+
+OVERLAPPED At(long long offset) {
+  OVERLAPPED position{};
+  position.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
+  position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return position;
+}
+
+// Shared for reading, writing and deleting, so that the game, a second copy and our own
+// rewrites (which replace or erase the file) all go on while it is open.
+int OpenOrFail(std::string_view dosName, bool writing, DWORD disposition) {
+  const std::string path = HostPath(dosName);
+  if (writing && IsReadOnlyFile(path)) throw RuntimeError(ErrorAccessDenied);  // administrators too, as under DOS
+  HANDLE handle = CreateFileW(WideName(path).c_str(), GENERIC_READ | (writing ? GENERIC_WRITE : 0),
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) throw RuntimeError(DosErrorFromWindows(GetLastError(), disposition != OPEN_EXISTING));
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | (writing ? 0 : _O_RDONLY));
+  if (fd < 0) {
+    CloseHandle(handle);
+    throw RuntimeError(ErrorTooManyFiles);
+  }
+  NoteOpenFile(handle, +1);
+  return fd;
+}
+
+void CloseDescriptor(int fd) {
+  heldLocks.erase(fd);
+  NoteOpenFile(HandleOf(fd), -1);
+  _close(fd);
+}
+}  // namespace
+
+RecordFile::RecordFile(int fd, int recordSize) : fd_(fd), recordSize_(recordSize) {}
+
+RecordFile::RecordFile(RecordFile&& other) noexcept { *this = std::move(other); }
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+  if (this == &other) return *this;
+  if (fd_ >= 0) CloseDescriptor(fd_);
+  fd_ = std::exchange(other.fd_, -1);
+  recordSize_ = other.recordSize_;
+  position_ = other.position_;
+  lastWasRead_ = other.lastWasRead_;
+  buffer_ = std::move(other.buffer_);
+  bufferStart_ = other.bufferStart_;
+  return *this;
+}
+
+RecordFile::~RecordFile() {
+  if (fd_ >= 0) CloseDescriptor(fd_);
+}
+
+RecordFile RecordFile::OpenExisting(std::string_view dosName, int recordSize) {
+  return RecordFile(OpenOrFail(dosName, true, OPEN_EXISTING), recordSize);
+}
+
+RecordFile RecordFile::Create(std::string_view dosName, int recordSize) {
+  return RecordFile(OpenOrFail(dosName, true, CREATE_ALWAYS), recordSize);
+}
+
+RecordFile RecordFile::OpenForReading(std::string_view dosName, int recordSize) {
+  return RecordFile(OpenOrFail(dosName, false, OPEN_EXISTING), recordSize);
+}
+
+long RecordFile::Count() { return static_cast<long>(SizeInBytes() / recordSize_); }
+
+long long RecordFile::SizeInBytes() {
+  if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(HandleOf(fd_), &size)) throw RuntimeError(DosErrorFromWindows(GetLastError()));
+  return size.QuadPart;
+}
+
+bool RecordFile::AtEnd() { return position_ >= Count(); }
+
+void RecordFile::Seek(long record) {
+  if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
+  // The game may write the file while an editor has it open: a record read after a seek
+  // always comes from the file, and only a run of reads is served ahead.
+  buffer_.clear();
+  lastWasRead_ = false;
+  position_ = record;
+}
+
+void RecordFile::Read(uint8_t* record) {
+  if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
+  const long long offset = static_cast<long long>(position_) * recordSize_;
+  const bool buffered = offset >= bufferStart_ &&
+                        offset + recordSize_ <= bufferStart_ + static_cast<long long>(buffer_.size());
+  if (!buffered) {
+    buffer_.resize(lastWasRead_ ? std::max<size_t>(ReadAheadBytes, static_cast<size_t>(recordSize_))
+                                : static_cast<size_t>(recordSize_));
+    OVERLAPPED position = At(offset);
+    DWORD got = 0;
+    if (!ReadFile(HandleOf(fd_), buffer_.data(), static_cast<DWORD>(buffer_.size()), &got, &position) &&
+        GetLastError() != ERROR_HANDLE_EOF) {
+      const DWORD error = GetLastError();
+      buffer_.clear();
+      throw RuntimeError(DosErrorFromWindows(error));
+    }
+    buffer_.resize(got);
+    bufferStart_ = offset;
+    if (got < static_cast<DWORD>(recordSize_)) throw RuntimeError(ErrorReadPastEnd);
+  }
+  std::memcpy(record, buffer_.data() + (offset - bufferStart_), static_cast<size_t>(recordSize_));
+  lastWasRead_ = true;
+  ++position_;
+}
+
+void RecordFile::Write(const uint8_t* record) {
+  if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
+  const long long offset = static_cast<long long>(position_) * recordSize_;
+  size_t done = 0;
+  while (done < static_cast<size_t>(recordSize_)) {
+    OVERLAPPED position = At(offset + static_cast<long long>(done));
+    DWORD written = 0;
+    if (!WriteFile(HandleOf(fd_), record + done, static_cast<DWORD>(static_cast<size_t>(recordSize_) - done), &written,
+                   &position))
+      throw RuntimeError(DosErrorFromWindows(GetLastError(), true));
+    if (written == 0) throw RuntimeError(ErrorDiskFull);
+    done += written;
+  }
+  const long long bufferEnd = bufferStart_ + static_cast<long long>(buffer_.size());
+  if (offset < bufferEnd && offset + recordSize_ > bufferStart_) buffer_.clear();
+  lastWasRead_ = false;
+  ++position_;
+}
+
+void RecordFile::Close() {
+  if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
+  int fd = std::exchange(fd_, -1);
+  buffer_.clear();
+  heldLocks.erase(fd);
+  NoteOpenFile(HandleOf(fd), -1);
+  if (_close(fd) != 0) throw RuntimeError(ErrorAccessDenied);
+}
+
+// ---- Sharing the file ----
+
+RecordFile::Stamp RecordFile::CurrentStamp() {
+  if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(HandleOf(fd_), &info)) throw RuntimeError(DosErrorFromWindows(GetLastError()));
+  const long long size = (static_cast<long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  const long long ticks =
+      (static_cast<long long>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+  return Stamp{size, ticks * 100};
+}
+
+bool RecordFile::IsAt(std::string_view dosName) {
+  if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
+  FileIdentity open, named;
+  if (!IdentityOf(HandleOf(fd_), open)) throw RuntimeError(DosErrorFromWindows(GetLastError()));
+  return IdentityAt(HostPath(dosName), named) && open == named;
+}
+
+bool RecordFile::ReopenIfReplaced(std::string_view dosName) {
+  if (IsAt(dosName)) return false;
+  RecordFile current = OpenExisting(dosName, recordSize_);
+  Close();
+  *this = std::move(current);
+  return true;
+}
+
+// A new lock takes the place of those held, as an fcntl lock does; NoLock releases them all.
+void RecordFile::SetLock(short type, long long start, long long length) {
+  if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
+  HANDLE handle = HandleOf(fd_);
+  for (const auto& [heldStart, heldLength] : heldLocks[fd_]) {
+    OVERLAPPED position = At(heldStart);
+    UnlockFileEx(handle, 0, static_cast<DWORD>(heldLength & 0xFFFFFFFF), static_cast<DWORD>(heldLength >> 32), &position);
+  }
+  heldLocks.erase(fd_);
+  if (type == NoLock) return;
+  // Length 0 is the whole file, past its end too, as with fcntl.
+  if (length == 0) length = 0x7FFFFFFFFFFFFFFFLL - start;
+  OVERLAPPED position = At(start);
+  if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, static_cast<DWORD>(length & 0xFFFFFFFF),
+                  static_cast<DWORD>(length >> 32), &position)) {
+    const DWORD error = GetLastError();
+    // A file system without locks: the edit goes on without, as on Unix.
+    if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION) return;
+    throw RuntimeError(DosErrorFromWindows(error));
+  }
+  heldLocks[fd_].push_back({start, length});
+}
+
+void RecordFile::LockAtName(std::string_view dosName, long long start, long long length) {
+  ReopenIfReplaced(dosName);
+  do SetLock(WriteLock, start, length);
+  while (ReopenIfReplaced(dosName));
+}
+
+void RecordFile::LockRecord(std::string_view dosName, long record) {
+  LockAtName(dosName, static_cast<long long>(record) * recordSize_, recordSize_);
+}
+
+void RecordFile::LockWhole(std::string_view dosName) { LockAtName(dosName, 0, 0); }
+
+void RecordFile::Unlock() { SetLock(NoLock, 0, 0); }
+
+bool RecordFile::UpdateRecord(std::string_view dosName, long record,
+                              const std::function<void(uint8_t*)>& change) {
+  LockRecord(dosName, record);
+  if (record < 0 || record >= Count()) {
+    Unlock();
+    return false;
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(recordSize_));
+  Seek(record);
+  Read(bytes.data());
+  change(bytes.data());
+  Seek(record);
+  Write(bytes.data());
+  Unlock();
+  return true;
+}
