@@ -19,8 +19,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # One file that needs no DLL beside it: the C and C++ runtimes and winpthreads linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# The test programs run under Wine on the build machine.
+# The test programs run under Wine on the build machine, in one prefix under the build
+# folder (a fresh prefix takes seconds to start, so `make test-windows` makes it first).
 find_program(FLUSHCFG_WINE wine)
 if(FLUSHCFG_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${FLUSHCFG_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix WINEDEBUG=-all
+      WINEDLLOVERRIDES=mscoree,mshtml= ${FLUSHCFG_WINE})
 endif()

@@ -18,10 +18,10 @@ int main(int argc, char** argv) {
     out.write(picture.svg.data(), static_cast<std::streamsize>(picture.svg.size()));
     out.close();
     if (!out) {
-      std::fprintf(stderr, "make_pictures: cannot write %s\n", (directory / picture.fileName).c_str());
+      std::fprintf(stderr, "make_pictures: cannot write %s\n", (directory / picture.fileName).string().c_str());
       return 1;
     }
-    std::printf("%s\n", (directory / picture.fileName).c_str());
+    std::printf("%s\n", (directory / picture.fileName).string().c_str());
   }
   return 0;
 }

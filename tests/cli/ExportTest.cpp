@@ -112,9 +112,11 @@ TEST_F(ExportTest, FileFailuresNameTheFileAndExitWithTheirDosCode) {
   EXPECT_EQ(noDirectory.status, 3);
   EXPECT_EQ(noDirectory.err, "flushcfg: C:\\NOWHERE\\FPLYRS.DAT: path not found (error 3)\n");
   drive.WriteFile("FLUSHKO/BENEMY.DAT", DefaultMonsterFileContents());
-  const CommandResult noOutput = Run({"export", "monsters", "--output", drive.Path("NOWHERE/m.json").string()});
-  EXPECT_EQ(noOutput.status, 2);
-  EXPECT_NE(noOutput.err.find("NOWHERE/m.json: not found (error 2)"), std::string::npos) << noOutput.err;
+  // An output file that is a directory: access denied on every platform.
+  drive.MakeDirectory("M.JSON");
+  const CommandResult noOutput = Run({"export", "monsters", "--output", drive.Path("M.JSON").string()});
+  EXPECT_EQ(noOutput.status, 5);
+  EXPECT_NE(noOutput.err.find("M.JSON: access denied (error 5)"), std::string::npos) << noOutput.err;
 }
 
 TEST_F(ExportTest, APartialRecordAtTheEndIsLeftOutWithAWarning) {

@@ -2,6 +2,7 @@
 // what they write to BENEMY.DAT.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "console/Console.h"
@@ -47,8 +48,14 @@ class MonsterEditorTest : public ProgramTest {
   }
 
   // An old modification time, so that any write to the file shows.
-  void AgeTheFile() { fs::last_write_time(drive.Path("BENEMY.DAT"), fs::file_time_type{}); }
-  bool FileWasWritten() { return fs::last_write_time(drive.Path("BENEMY.DAT")) != fs::file_time_type{}; }
+  // A day back, in whole seconds that every file system keeps exactly; Windows takes a zero
+  // file time as "leave the time as it is".
+  void AgeTheFile() {
+    aged_ = std::chrono::time_point_cast<std::chrono::seconds>(fs::file_time_type::clock::now() - std::chrono::hours(24));
+    fs::last_write_time(drive.Path("BENEMY.DAT"), aged_);
+  }
+  bool FileWasWritten() { return fs::last_write_time(drive.Path("BENEMY.DAT")) != aged_; }
+  fs::file_time_type aged_;
 
   MonsterRecord RecordOnDisk(int record) { return DecodedMonster(MonsterAt(drive.ReadFile("BENEMY.DAT"), record)); }
 };
