@@ -46,6 +46,8 @@ class TmuxSession {
   std::vector<std::string> Rows(bool withColours = false);
   std::string Row(int row, bool withColours = false);  // 1-based; "" below the last row
   std::string Capture(bool withColours = false);         // all rows, joined with '\n'
+  // With colours and every cell to the right edge: blanks that only a background shows.
+  std::vector<std::string> RowsToTheEdge();
 
   // Polls the screen until the text shows (true) or the time runs out: then the test fails
   // with the screen in its message, and the result is false.

@@ -90,9 +90,9 @@ struct Cell {
 // DOS screen's light grey on black, so both programs' ways of saying them compare equal.
 std::vector<std::vector<Cell>> Cells(TmuxSession& session) {
   std::vector<std::vector<Cell>> screen;
-  for (const std::string& text : session.Rows(true)) {
+  Cell pen;  // tmux carries the colours from one row to the next
+  for (const std::string& text : session.RowsToTheEdge()) {
     std::vector<Cell> row;
-    Cell pen;
     for (size_t i = 0; i < text.size();) {
       if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
         const size_t end = text.find('m', i);
@@ -127,12 +127,12 @@ std::vector<std::vector<Cell>> Cells(TmuxSession& session) {
 }
 
 // Where two screens differ first, or "" when they look the same.
-std::string FirstDifference(const std::vector<std::vector<Cell>>& linux, const std::vector<std::vector<Cell>>& windows) {
-  const size_t rows = std::max(linux.size(), windows.size());
+std::string FirstDifference(const std::vector<std::vector<Cell>>& onLinux, const std::vector<std::vector<Cell>>& onWindows) {
+  const size_t rows = std::max(onLinux.size(), onWindows.size());
   for (size_t row = 0; row < rows; ++row) {
     const std::vector<Cell> none;
-    const std::vector<Cell>& a = row < linux.size() ? linux[row] : none;
-    const std::vector<Cell>& b = row < windows.size() ? windows[row] : none;
+    const std::vector<Cell>& a = row < onLinux.size() ? onLinux[row] : none;
+    const std::vector<Cell>& b = row < onWindows.size() ? onWindows[row] : none;
     for (size_t column = 0; column < std::max(a.size(), b.size()); ++column) {
       const Cell blank;
       const Cell& x = column < a.size() ? a[column] : blank;
@@ -161,10 +161,10 @@ class SideBySide : public ::testing::Test {
   void Start(const DataDriveLayout& layout) {
     linuxBoard = std::make_unique<Board>(layout);
     windowsBoard = std::make_unique<Board>(layout);
-    linux = std::make_unique<TmuxSession>(LinuxOptions(*linuxBoard));
-    windows = std::make_unique<TmuxSession>(WindowsOptions(*windowsBoard));
-    ASSERT_TRUE(linux->WaitForText("to Quit"));
-    ASSERT_TRUE(windows->WaitForText("to Quit", 60000));  // Wine's first start takes seconds
+    onLinux = std::make_unique<TmuxSession>(LinuxOptions(*linuxBoard));
+    onWindows = std::make_unique<TmuxSession>(WindowsOptions(*windowsBoard));
+    ASSERT_TRUE(onLinux->WaitForText("to Quit"));
+    ASSERT_TRUE(onWindows->WaitForText("to Quit", 60000));  // Wine's first start takes seconds
     ExpectSameScreens("the main menu");
   }
 
@@ -172,29 +172,29 @@ class SideBySide : public ::testing::Test {
   void ExpectSameScreens(const std::string& where) {
     std::string difference;
     for (int attempt = 0; attempt < 50; ++attempt) {
-      difference = FirstDifference(Cells(*linux), Cells(*windows));
+      difference = FirstDifference(Cells(*onLinux), Cells(*onWindows));
       if (difference.empty()) return;
       usleep(100 * 1000);
     }
-    ADD_FAILURE() << where << ": " << difference << "\nLinux:\n" << linux->Capture() << "Windows:\n" << windows->Capture();
+    ADD_FAILURE() << where << ": " << difference << "\nLinux:\n" << onLinux->Capture() << "Windows:\n" << onWindows->Capture();
   }
 
-  void Run(const std::vector<Step>& steps) {
+  void Play(const std::vector<Step>& steps) {
     for (const Step& step : steps) {
-      for (TmuxSession* session : {linux.get(), windows.get()}) {
+      for (TmuxSession* session : {onLinux.get(), onWindows.get()}) {
         for (const std::string& key : step.keys) session->SendKeys({key});
         if (!step.text.empty()) session->Type(step.text);
       }
-      ASSERT_TRUE(linux->WaitForText(step.waitFor)) << step.waitFor;
-      ASSERT_TRUE(windows->WaitForText(step.waitFor)) << step.waitFor;
+      ASSERT_TRUE(onLinux->WaitForText(step.waitFor)) << step.waitFor;
+      ASSERT_TRUE(onWindows->WaitForText(step.waitFor)) << step.waitFor;
       ExpectSameScreens("after the keys before \"" + step.waitFor + "\"");
     }
   }
 
   void QuitBoth() {
-    for (TmuxSession* session : {linux.get(), windows.get()}) session->SendKeys({"Escape"});
-    EXPECT_EQ(linux->WaitForExit(), 0);
-    EXPECT_EQ(windows->WaitForExit(), 0);
+    for (TmuxSession* session : {onLinux.get(), onWindows.get()}) session->SendKeys({"Escape"});
+    EXPECT_EQ(onLinux->WaitForExit(), 0);
+    EXPECT_EQ(onWindows->WaitForExit(), 0);
   }
 
   void ExpectSameFiles() {
@@ -209,30 +209,30 @@ class SideBySide : public ::testing::Test {
 
   std::unique_ptr<Board> linuxBoard;
   std::unique_ptr<Board> windowsBoard;
-  std::unique_ptr<TmuxSession> linux;
-  std::unique_ptr<TmuxSession> windows;
+  std::unique_ptr<TmuxSession> onLinux;
+  std::unique_ptr<TmuxSession> onWindows;
 };
 
 TEST_F(SideBySide, FirstTimeSetupAndTheSetupScreen) {
   Start(DataDriveLayout{.settings = false});
-  Run({{{"s"}, "", "Creating configuration file for the first time..."},
-       {{}, "c:\\lord", "<MORE>"},
+  Play({{{"s"}, "", "Creating configuration file for the first time..."},
+       {{}, "c:\\lord", "Enter path to LORD"},
        {{"Enter"}, "", "<MORE>"},
        {{}, "x", "Enter path to the Flushko"},
        {{"Enter"}, "", "fights per day"},
        {{}, "150", "fights per day"},
-       {{"Enter", "Enter"}, "15", "Setting up the Flushko"},
+       {{"Enter", "Enter"}, "15", "challenges per day"},
        {{"Enter"}, "", "Setting up the Flushko"},
        {{"Down", "Down", "Enter"}, "42", "Fights Per Day"},
        {{"Enter"}, "", "Fights Per Day       : 42"},
-       {{"Escape"}, "", "to Quit"}});
+       {{"Escape"}, "", "[R]eset Monster Data Files"}});
   QuitBoth();
   ExpectSameFiles();
 }
 
 TEST_F(SideBySide, InstallAndUninstall) {
   Start(DataDriveLayout{});
-  Run({{{}, "i", "<MORE>"},
+  Play({{{}, "i", "<MORE>"},
        {{}, "x", "to Quit"},
        {{}, "i", "The Flushko is already installed!"},
        {{}, "x", "to Quit"}});
@@ -242,21 +242,24 @@ TEST_F(SideBySide, InstallAndUninstall) {
 
 TEST_F(SideBySide, PlayerEditorEditAndDelete) {
   Start(DataDriveLayout{});
-  Run({{{"p"}, "", "Player Editor for the Flushko"},
+  Play({{{"p"}, "", "Player Editor for the Flushko"},
        {{"Right"}, "", "Player 2 of 6"},
        {{"v"}, "", "Player 2 of 6"},
        {{"x"}, "", "Player 2 of 6"},
-       {{"y"}, "", "of 5"},
-       {{"z"}, "ob", "Player"},
-       {{"Enter"}, "", "Player"},
-       {{"Escape"}, "", "to Quit"}});
+       {{"y"}, "", "<MORE>"},
+       {{"Space"}, "", "Done!"},
+       {{"Space"}, "", "of 5"},
+       {{"z"}, "ob", "PARTIAL"},
+       {{"Enter"}, "", "You mean Bobbin?"},
+       {{"y"}, "", "Player 1 of 5"},
+       {{"Escape"}, "", "[R]eset Monster Data Files"}});
   QuitBoth();
   ExpectSameFiles();
 }
 
 TEST_F(SideBySide, MonsterResetAndEdit) {
   Start(DataDriveLayout{});
-  Run({{{"r"}, "", "Reset Monster Datafile? [N]:"},
+  Play({{{"r"}, "", "Reset Monster Datafile? [N]:"},
        {{"y"}, "", "<MORE>"},
        {{"Space"}, "", "to Quit"},
        {{"m"}, "", "Editing Level 1 Monsters"},
@@ -264,21 +267,21 @@ TEST_F(SideBySide, MonsterResetAndEdit) {
        {{"s"}, "1000", "[S]trength: 1000"},
        {{"Enter"}, "", "[S]trength: 1000"},
        {{"Up"}, "", "Editing Level 2 Monsters"},
-       {{"Escape"}, "", "to Quit"}});
+       {{"Escape"}, "", "[R]eset Monster Data Files"}});
   QuitBoth();
   ExpectSameFiles();
 }
 
 // ---- The command line under Wine ----
 
-struct Run {
+struct ShellRun {
   int status = -1;
   std::string out;
 };
 
 // A shell command's status and standard output; standard error is left to the test's log.
-Run Shell(const std::string& command) {
-  Run run;
+ShellRun Shell(const std::string& command) {
+  ShellRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   char buffer[4096];
@@ -305,13 +308,13 @@ std::string WindowsCommand(const Board& board, const std::string& arguments) {
 TEST(WindowsCommandLine, ExportGivesTheLinuxBytes) {
   Board linuxBoard{DataDriveLayout{}};
   Board windowsBoard{DataDriveLayout{}};
-  for (const std::string& arguments : {"export players", "export monsters", "export players --format csv"}) {
-    const Run linux = Shell(LinuxCommand(linuxBoard, arguments));
-    const Run windows = Shell(WindowsCommand(windowsBoard, arguments));
-    EXPECT_EQ(linux.status, 0) << arguments;
-    EXPECT_EQ(windows.status, 0) << arguments;
-    EXPECT_FALSE(linux.out.empty()) << arguments;
-    EXPECT_TRUE(linux.out == windows.out) << arguments << ": the outputs differ";
+  for (const std::string arguments : {"export players", "export monsters", "export players --format csv"}) {
+    const ShellRun onLinux = Shell(LinuxCommand(linuxBoard, arguments));
+    const ShellRun onWindows = Shell(WindowsCommand(windowsBoard, arguments));
+    EXPECT_EQ(onLinux.status, 0) << arguments;
+    EXPECT_EQ(onWindows.status, 0) << arguments;
+    EXPECT_FALSE(onLinux.out.empty()) << arguments;
+    EXPECT_TRUE(onLinux.out == onWindows.out) << arguments << ": the outputs differ";
   }
 }
 
@@ -376,6 +379,26 @@ TEST(WindowsCommandLine, RefusedWhileAWindowsProgramHoldsTheFile) {
     EXPECT_EQ(Shell(WindowsCommand(board, "reset-monsters --yes")).status, 1);
   }
   fs::remove(exported);
+  EXPECT_EQ(board.Files(), before);
+}
+
+TEST(WindowsPlayerEditor, TheDeleteIsRefusedWhileAWindowsProgramHoldsTheFile) {
+  Board board{DataDriveLayout{}};
+  const auto before = board.Files();
+  HeldByWindowsProgram game(board.Path("FLUSHKO/FPLYRS.DAT"));
+  TmuxSession session(WindowsOptions(board));
+  ASSERT_TRUE(session.WaitForText("to Quit", 60000));
+  session.SendKeys({"p"});
+  ASSERT_TRUE(session.WaitForText("Player 1 of 6"));
+  session.SendKeys({"x"});
+  ASSERT_TRUE(session.WaitForText("is in use by another program."));
+  EXPECT_TRUE(session.WaitForText("Players can be deleted when nobody is in the game."));
+  session.SendKeys({"Escape"});  // the message goes
+  ASSERT_TRUE(session.WaitForNoText("is in use by"));
+  session.SendKeys({"Escape"});
+  ASSERT_TRUE(session.WaitForText("[R]eset Monster Data Files"));
+  session.SendKeys({"Escape"});
+  EXPECT_EQ(session.WaitForExit(), 0);
   EXPECT_EQ(board.Files(), before);
 }
 

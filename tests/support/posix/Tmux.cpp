@@ -129,6 +129,13 @@ std::vector<std::string> TmuxSession::Rows(bool withColours) {
   return rows;
 }
 
+std::vector<std::string> TmuxSession::RowsToTheEdge() {
+  std::istringstream text(Tmux({"capture-pane", "-p", "-e", "-N", "-t", "e2e"}));
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(text, row);) rows.push_back(row);
+  return rows;
+}
+
 std::string TmuxSession::Row(int row, bool withColours) {
   std::vector<std::string> rows = Rows(withColours);
   return row >= 1 && row <= static_cast<int>(rows.size()) ? rows[static_cast<size_t>(row - 1)] : "";
