@@ -18,6 +18,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # One file that needs no DLL beside it: the C and C++ runtimes and winpthreads linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# A release as the Linux build optimises (GCC 12's -O3 warns falsely inside std::string) and
+# without its symbols, which would make the file ten times larger.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of a release build")
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of a release build")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 
 # The test programs run under Wine on the build machine, in one prefix under the build
 # folder (a fresh prefix takes seconds to start, so `make test-windows` makes it first).
