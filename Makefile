@@ -6,9 +6,10 @@ DEMO       := $(BUILD)/demo
 JOBS       ?= 2
 
 # Debian packages the build and the tests need, with a command or package to test for each.
-PACKAGES := cmake g++ make tmux python3 libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
+PACKAGES := cmake g++ make tmux python3 libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev \
+            groff-base mandoc bash-completion dpkg-dev lintian
 
-.PHONY: run test build build-asan deps demo demo-reset pictures install clean
+.PHONY: run test build build-asan deps demo demo-reset pictures install package clean
 
 run: build demo
 	cd $(DEMO)/FLUSHKO && FLUSHKO_DRIVES="C=$(abspath $(DEMO))" $(abspath $(BUILD))/flushcfg
@@ -57,6 +58,13 @@ pictures: deps
 
 install: build
 	cmake --install $(BUILD)
+
+# The Debian package, $(BUILD)/flushcfg_<version>_<arch>.deb: only the program and its manual
+# are built for it.
+package: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j$(JOBS) --target flushcfg manual
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
