@@ -36,6 +36,12 @@ _flushcfg_positionals_before()
     echo "$count"
 }
 
+# The words that begin with what is typed.
+_flushcfg_offer()
+{
+    mapfile -t COMPREPLY < <(compgen -W "$1" -- "$cur")
+}
+
 _flushcfg()
 {
     local cur prev words cword split
@@ -51,9 +57,9 @@ _flushcfg()
                 ;;
         esac
         if [[ $cur == -* ]]; then
-            COMPREPLY=($(compgen -W '-C --quiet --help --version' -- "$cur"))
+            _flushcfg_offer '-C --quiet --help --version'
         else
-            COMPREPLY=($(compgen -W "$_flushcfg_commands" -- "$cur"))
+            _flushcfg_offer "$_flushcfg_commands"
         fi
         return
     fi
@@ -62,11 +68,11 @@ _flushcfg()
     positionals=$(_flushcfg_positionals_before "$at")
     case $command in
         help)
-            ((positionals == 0)) && COMPREPLY=($(compgen -W "$_flushcfg_commands" -- "$cur"))
+            ((positionals == 0)) && _flushcfg_offer "$_flushcfg_commands"
             return
             ;;
         check)
-            [[ $prev == --format ]] && { COMPREPLY=($(compgen -W 'text json' -- "$cur")); return; }
+            [[ $prev == --format ]] && { _flushcfg_offer 'text json'; return; }
             options="--format"
             ;;
         reset-monsters)
@@ -75,7 +81,7 @@ _flushcfg()
         export)
             case $prev in
                 -f | --format)
-                    COMPREPLY=($(compgen -W 'json csv' -- "$cur"))
+                    _flushcfg_offer 'json csv'
                     return
                     ;;
                 -o | --output)
@@ -85,7 +91,7 @@ _flushcfg()
             esac
             options="--format --output"
             if ((positionals == 0)) && [[ $cur != -* ]]; then
-                COMPREPLY=($(compgen -W 'players monsters' -- "$cur"))
+                _flushcfg_offer 'players monsters'
                 return
             fi
             ;;
@@ -93,7 +99,7 @@ _flushcfg()
             options="--dry-run --if-unchanged"
             if [[ $cur != -* ]] && ((positionals < 2)); then
                 if ((positionals == 0)); then
-                    COMPREPLY=($(compgen -W 'players monsters' -- "$cur"))
+                    _flushcfg_offer 'players monsters'
                 else
                     _filedir
                 fi
@@ -102,7 +108,7 @@ _flushcfg()
             ;;
     esac
     [[ $split == true ]] && return
-    COMPREPLY=($(compgen -W "$options --help" -- "$cur"))
+    _flushcfg_offer "$options --help"
 } &&
     complete -F _flushcfg flushcfg
 
