@@ -279,6 +279,7 @@ TEST_F(DebianPackage, PassesLintian) {
 #endif
   const std::string readme = ReadAll(SourceDir + "/README.md");
   const ShellRun lintian = Shell("lintian --color never " + Quoted(package) + " 2>/dev/null");
+  EXPECT_EQ(lintian.status, 0) << lintian.output;  // 127: lintian is missing, and nothing was judged
   for (const std::string& line : Lines(lintian.output)) {
     EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
     if (line.rfind("W: ", 0) != 0) continue;
