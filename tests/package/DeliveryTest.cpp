@@ -115,7 +115,8 @@ TEST(ManPage, NamesEveryOptionTheProgramTakes) {
   const std::regex optionLine(R"(^\s+(-[-A-Za-z0-9,]+))");
   int optionsSeen = 0;
   for (const char* command : {"", "check", "install", "uninstall", "reset-monsters", "export", "import"}) {
-    const ShellRun help = Shell(Quoted(FLUSHCFG_BINARY) + " " + command + " --help");
+    ShellRun help = Shell(Quoted(FLUSHCFG_BINARY) + " help " + command);
+    if (help.status != 0) help = Shell(Quoted(FLUSHCFG_BINARY) + " " + command + " --help");
     ASSERT_EQ(help.status, 0) << command;
     for (const std::string& line : Lines(help.output)) {
       std::smatch match;
