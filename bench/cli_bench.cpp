@@ -67,7 +67,7 @@ void BM_PlainRead(benchmark::State& state) {
   BenchDrive& bench = Drive();
   const std::string path = bench.drive.Path("FPLYRS.DAT").string();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ReadWholeFile(path, bench.contents.size()));
+    benchmark::DoNotOptimize(ReadPlainFile(path, bench.contents.size()));
   }
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -87,7 +87,7 @@ BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_PlainWrite(benchmark::State& state) {
   BenchDrive& bench = Drive();
   const std::string path = bench.drive.Path("COPY.DAT").string();
-  for (auto _ : state) WriteWholeFile(path, bench.contents);
+  for (auto _ : state) WritePlainFile(path, bench.contents);
 }
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 

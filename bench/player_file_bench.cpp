@@ -57,7 +57,7 @@ void BM_PlainCopy(benchmark::State& state) {
     state.PauseTiming();
     bench.Restore();
     state.ResumeTiming();
-    WriteWholeFile(to, ReadWholeFile(from, bench.contents.size()));
+    WritePlainFile(to, ReadPlainFile(from, bench.contents.size()));
   }
 }
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
