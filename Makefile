@@ -7,9 +7,9 @@ JOBS       ?= 2
 
 # Debian packages the build and the tests need, with a command or package to test for each.
 PACKAGES := cmake g++ make tmux python3 libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev \
-            groff-base mandoc bash-completion dpkg-dev lintian
+            groff-base mandoc bash-completion dpkg-dev lintian clang-format-14
 
-.PHONY: run test build build-asan deps demo demo-reset pictures install package clean
+.PHONY: run test build build-asan deps demo demo-reset pictures install package format-check clean
 
 run: build demo
 	cd $(DEMO)/FLUSHKO && FLUSHKO_DRIVES="C=$(abspath $(DEMO))" $(abspath $(BUILD))/flushcfg
@@ -22,8 +22,9 @@ test: deps
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j$(JOBS)
 
+# Warnings stay warnings here, whatever an earlier `make test` left in the CMake cache.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLUSHCFG_WERROR=OFF >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 	@ln -sf $(BUILD)/compile_commands.json compile_commands.json
 
@@ -52,9 +53,16 @@ demo-reset:
 # The README's pictures of the screens, drawn by the program on the demo data. A test fails
 # when one no longer matches what the program draws.
 pictures: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLUSHCFG_WERROR=OFF >/dev/null
 	cmake --build $(BUILD) -j$(JOBS) --target make_pictures
 	$(BUILD)/make_pictures docs/screens
+
+# The layout of .clang-format, checked without changing a file; hand-laid tables are marked
+# `// clang-format off` and left as written.
+FORMAT_DIRS := src tests bench tools fuzz
+format-check: deps
+	find $(FORMAT_DIRS) \( -name '*.cpp' -o -name '*.h' \) -print0 | \
+	  xargs -0 clang-format-14 --dry-run --Werror
 
 install: build
 	cmake --install $(BUILD)

@@ -1,4 +1,4 @@
-// The player file at its largest (32,767 records, 2.9 MB) through the command line: export
+// The player file at its largest (32,768 records, 2.9 MB) through the command line: export
 // to JSON and import of that JSON (validation, encoding and the safe replace), against a plain
 // read and a plain write (fsync included) of the file in the same run, and against the JSON
 // library's reader alone over the same text. Prints each time beside the plain one; the aim
@@ -22,11 +22,9 @@
 
 namespace {
 
-constexpr long LargestFile = 32767;
-
 std::string LargePlayerFile() {
-  std::string bytes(static_cast<size_t>(LargestFile) * PlayerRecordSize, '\0');
-  for (long i = 0; i < LargestFile; ++i) {
+  std::string bytes(static_cast<size_t>(MostPlayers) * PlayerRecordSize, '\0');
+  for (long i = 0; i < MostPlayers; ++i) {
     PlayerRecord p;
     p.Name = "Player Number " + std::to_string(i + 1) + " `4the \x8Erdbeer";
     p.Handle = "Handle" + std::to_string(i + 1);
@@ -69,7 +67,7 @@ void BM_PlainRead(benchmark::State& state) {
   BenchDrive& bench = Drive();
   const std::string path = bench.drive.Path("FPLYRS.DAT").string();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ReadWholeFile(path, bench.contents.size()));
+    benchmark::DoNotOptimize(ReadPlainFile(path, bench.contents.size()));
   }
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -89,7 +87,7 @@ BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_PlainWrite(benchmark::State& state) {
   BenchDrive& bench = Drive();
   const std::string path = bench.drive.Path("COPY.DAT").string();
-  for (auto _ : state) WriteWholeFile(path, bench.contents);
+  for (auto _ : state) WritePlainFile(path, bench.contents);
 }
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -42,7 +42,7 @@ int DosErrorFromErrno(int error, bool writing) {
     case ENOSPC: case EDQUOT: case EFBIG: return writing ? ErrorDiskFull : ErrorAccessDenied;
     case EROFS: return ErrorWriteProtected;
     case EBADF: return ErrorFileNotOpen;
-    case EIO: return writing ? ErrorDiskFull : 152;  // drive not ready
+    case EIO: return writing ? ErrorDiskFull : ErrorDriveNotReady;
     default: return ErrorAccessDenied;
   }
 }

@@ -30,11 +30,13 @@ struct ProgramEnd {
 inline ProgramEnd CtrlBreakEnd() { return ProgramEnd{255, "^C\r\n"}; }
 
 // DOS error codes used by the file services.
+// clang-format off
 enum DosError : int {
   ErrorFileNotFound = 2, ErrorPathNotFound = 3, ErrorTooManyFiles = 4, ErrorAccessDenied = 5,
   ErrorReadPastEnd = 100, ErrorDiskFull = 101, ErrorFileNotOpen = 103, ErrorWriteProtected = 150,
-  ErrorRangeCheck = 201
+  ErrorDriveNotReady = 152, ErrorRangeCheck = 201
 };
+// clang-format on
 
 // How the program stops: its exit status and the text printed after the terminal is restored.
 struct ProgramStopReport {

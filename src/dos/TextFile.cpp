@@ -1,11 +1,7 @@
 #include "dos/TextFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "dos/DosNames.h"
+#include "dos/HostFile.h"
 #include "dos/ProgramStop.h"
 #include "dos/SafeReplace.h"
 
@@ -14,23 +10,10 @@ namespace {
 constexpr char EndOfFileMark = 26;
 constexpr size_t EndMarkWindow = 128;  // DOS looks for the end mark in the last record only
 
-std::string ReadWholeFile(const std::string& hostPath) {
-  int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw RuntimeError(DosErrorFromErrno(errno));
+// The whole file, or the runtime-error stop with the DOS code of the failure.
+std::string HostFileContents(const std::string& hostPath) {
   std::string content;
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      int error = errno;
-      close(fd);
-      throw RuntimeError(DosErrorFromErrno(error));
-    }
-    if (got == 0) break;
-    content.append(buffer, static_cast<size_t>(got));
-  }
-  if (close(fd) != 0) throw RuntimeError(DosErrorFromErrno(errno));
+  if (const int code = ReadHostFile(hostPath, content); code != 0) throw RuntimeError(code);
   return content;
 }
 
@@ -65,7 +48,7 @@ TextFile::~TextFile() = default;
 
 TextFile TextFile::OpenForReading(std::string_view dosName) {
   TextFile file(Mode::Reading, dosName);
-  file.content_ = ReadWholeFile(file.hostPath_);
+  file.content_ = HostFileContents(file.hostPath_);
   return file;
 }
 
@@ -76,7 +59,7 @@ TextFile TextFile::Create(std::string_view dosName) {
 
 TextFile TextFile::OpenForAppending(std::string_view dosName) {
   TextFile file(Mode::Appending, dosName);
-  file.content_ = ReadWholeFile(file.hostPath_);
+  file.content_ = HostFileContents(file.hostPath_);
   size_t windowStart = file.content_.size() > EndMarkWindow ? file.content_.size() - EndMarkWindow : 0;
   size_t mark = file.content_.find(EndOfFileMark, windowStart);
   if (mark != std::string::npos) file.content_.resize(mark);

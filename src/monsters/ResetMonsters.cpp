@@ -1,14 +1,13 @@
 #include "monsters/ResetMonsters.h"
 
 #include <string>
-#include <vector>
 
 #include "console/BottomMessage.h"
 #include "console/ColorWriter.h"
 #include "console/Console.h"
+#include "console/InUseRefusal.h"
 #include "console/Prompts.h"
 #include "console/ScreenSave.h"
-#include "dos/FileHolders.h"
 #include "dos/SafeReplace.h"
 #include "monsters/DefaultMonsters.h"
 #include "monsters/MonsterFile.h"
@@ -54,13 +53,7 @@ void AskAndReset() {
 
 void ResetMonsterData() {
   // A game holding BENEMY.DAT open would go on reading the replaced file: no question then.
-  const std::vector<FileHolder> holders = FindFileHolders(MonsterFileName);
-  if (!holders.empty()) {
-    const std::string name(MonsterFileName);
-    ShowBottomMessage(BottomMessageRow, {"`0  " + name + "`2 is in use by `0" + DescribeFileHolders(holders) + "`2.",
-                                         "`2  The monsters can be reset when nobody is in the game."});
-    return;
-  }
+  if (RefuseWhileInUse(MonsterFileName, "The monsters can be reset", ShowBottomMessage)) return;
   SaveScreen();
   MoveCursor(1, BottomMessageRow);
   AskAndReset();

@@ -1,17 +1,15 @@
 #include "players/PlayerEditor.h"
 
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "console/BottomMessage.h"
 #include "console/ColorWriter.h"
 #include "console/Console.h"
 #include "console/Cursor.h"
+#include "console/InUseRefusal.h"
 #include "console/Prompts.h"
 #include "console/ScreenSave.h"
 #include "dos/DosNames.h"
-#include "dos/FileHolders.h"
 #include "dos/NumberText.h"
 #include "dos/UpperCase.h"
 #include "players/PlayerFile.h"
@@ -100,12 +98,14 @@ struct FlagCommand {
   char key;
   uint8_t PlayerRecord::*flag;
 };
+// clang-format off
 const FlagCommand FlagCommands[] = {
     {'1', &PlayerRecord::ChallengedYet}, {'D', &PlayerRecord::Alive},
     {'L', &PlayerRecord::Laid},          {'O', &PlayerRecord::OrderedDrink},
     {'R', &PlayerRecord::Relieved},      {'S', &PlayerRecord::SearchedYet},
     {'V', &PlayerRecord::VisitedTroll},
 };
+// clang-format on
 
 // An amount is held to its field's range; nothing wraps through its low bits.
 struct AmountCommand {
@@ -115,10 +115,13 @@ struct AmountCommand {
   void (*store)(PlayerRecord&, int32_t);
 };
 const AmountCommand AmountCommands[] = {
-    {'T', -32768, 32767, [](PlayerRecord& p, int32_t v) { p.TimesRelieved = static_cast<int16_t>(v); }},
-    {'B', -32768, 32767, [](PlayerRecord& p, int32_t v) { p.BeerChallenges = static_cast<int16_t>(v); }},
-    {'C', -32768, 32767, [](PlayerRecord& p, int32_t v) { p.ContestsWon = static_cast<int16_t>(v); }},
-    {'F', 0, 99, [](PlayerRecord& p, int32_t v) { p.FightsLeft = static_cast<uint8_t>(v); }},
+    {'T', PlayerCounterLow, PlayerCounterHigh,
+     [](PlayerRecord& p, int32_t v) { p.TimesRelieved = static_cast<int16_t>(v); }},
+    {'B', PlayerCounterLow, PlayerCounterHigh,
+     [](PlayerRecord& p, int32_t v) { p.BeerChallenges = static_cast<int16_t>(v); }},
+    {'C', PlayerCounterLow, PlayerCounterHigh,
+     [](PlayerRecord& p, int32_t v) { p.ContestsWon = static_cast<int16_t>(v); }},
+    {'F', FightsLeftLow, FightsLeftHigh, [](PlayerRecord& p, int32_t v) { p.FightsLeft = static_cast<uint8_t>(v); }},
 };
 
 struct TextCommand {
@@ -132,16 +135,13 @@ const TextCommand TextCommands[] = {
     {'H', "`2  Enter new handle:`0", PlayerHandleCapacity, &PlayerRecord::Handle},
 };
 
-// Only the field the operator changed goes into the record as the file holds it now; the
-// next pass shows the result.
-void SaveChange(PlayerEditorState& editor, const std::function<void(PlayerRecord&)>& change) {
-  UpdatePlayerRecord(editor.file, editor.fileName, editor.recordIndex, change);
-}
-
-// The mark becomes the opposite of what the screen showed, whatever the add-on wrote since.
+// Each change puts only its field into the record as the file holds it now; the next pass
+// shows the result. The mark becomes the opposite of what the screen showed, whatever the
+// add-on wrote since.
 void SwitchMark(PlayerEditorState& editor, const FlagCommand& command) {
   const uint8_t wanted = editor.shown.*command.flag == 0 ? 1 : 0;
-  SaveChange(editor, [&](PlayerRecord& p) { p.*command.flag = wanted; });
+  UpdatePlayerRecord(editor.file, editor.fileName, editor.recordIndex,
+                     [&](PlayerRecord& p) { p.*command.flag = wanted; });
 }
 
 // The prompt goes on row 20, below the screen; the cursor stays hidden while typing.
@@ -155,25 +155,21 @@ void EnterAmount(PlayerEditorState& editor, const AmountCommand& command) {
   const std::string line = AskLine("  `2Enter new amount:`0");
   if (line.empty()) return;
   const int32_t amount = ClampNumber(ConvertNumberText(line), command.low, command.high);
-  SaveChange(editor, [&](PlayerRecord& p) { command.store(p, amount); });
+  UpdatePlayerRecord(editor.file, editor.fileName, editor.recordIndex,
+                     [&](PlayerRecord& p) { command.store(p, amount); });
 }
 
 void EnterText(PlayerEditorState& editor, const TextCommand& command) {
   const std::string line = AskLine(command.prompt);
   if (line.empty()) return;
   const std::string text = line.substr(0, command.capacity);
-  SaveChange(editor, [&](PlayerRecord& p) { p.*command.text = text; });
+  UpdatePlayerRecord(editor.file, editor.fileName, editor.recordIndex,
+                     [&](PlayerRecord& p) { p.*command.text = text; });
 }
 
 Next DeleteShownPlayer(PlayerEditorState& editor) {
   // A game holding the file open would go on writing into the replaced one.
-  const std::vector<FileHolder> holders = FindFileHolders(editor.fileName);
-  if (!holders.empty()) {
-    WriteBottomMessage(BottomMessageRow,
-                       {"`0  " + editor.fileName + "`2 is in use by `0" + DescribeFileHolders(holders) + "`2.",
-                        "`2  Players can be deleted when nobody is in the game."});
-    return Next::Pass;
-  }
+  if (RefuseWhileInUse(editor.fileName, "Players can be deleted", WriteBottomMessage)) return Next::Pass;
   WriteLineEnd();
   WriteColor("  `2Are they really `0THAT `2bad? [`5N`2]: ");
   if (AskYesNo('N') != 'Y') return Next::Pass;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,17 @@
 constexpr int PlayerRecordSize = 90;
 constexpr int PlayerNameCapacity = 50;
 constexpr int PlayerHandleCapacity = 20;
+
+// The most players a file holds. The game keeps a player's position as a signed 16-bit
+// number, 0 to 32767, so 32,768 records are reachable and no more.
+constexpr long MostPlayers = 32768;
+
+// A player's amounts: the three counters are whole signed 16-bit fields; fights left run from
+// 0 to 99, as the game hands them out each day.
+constexpr int32_t PlayerCounterLow = std::numeric_limits<int16_t>::min();
+constexpr int32_t PlayerCounterHigh = std::numeric_limits<int16_t>::max();
+constexpr int32_t FightsLeftLow = 0;
+constexpr int32_t FightsLeftHigh = 99;
 
 // Byte offsets of the fields. 79, 87 and 88 belong to the add-on and are never touched.
 namespace PlayerOffset {

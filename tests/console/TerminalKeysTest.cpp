@@ -39,6 +39,7 @@ struct SequenceCase {
 };
 
 TEST(TerminalKeys, EverySequenceVariantGivesItsPcKey) {
+  // clang-format off
   const SequenceCase cases[] = {
       {"\x1b[A", "0:72"}, {"\x1b[B", "0:80"}, {"\x1b[C", "0:77"}, {"\x1b[D", "0:75"},
       {"\x1bOA", "0:72"}, {"\x1bOB", "0:80"}, {"\x1bOC", "0:77"}, {"\x1bOD", "0:75"},
@@ -52,6 +53,7 @@ TEST(TerminalKeys, EverySequenceVariantGivesItsPcKey) {
       {"\x1b[17~", "0:64"}, {"\x1b[18~", "0:65"}, {"\x1b[19~", "0:66"}, {"\x1b[20~", "0:67"},
       {"\x1b[21~", "0:68"}, {"\x1b[23~", "0:133"}, {"\x1b[24~", "0:134"},
   };
+  // clang-format on
   for (const SequenceCase& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << "bytes " << c.bytes + 1;
 }
 

@@ -50,9 +50,7 @@ class MainMenuE2E : public ::testing::Test {
   TmuxOptions Options(int columns = 80, int rows = 25) {
     drive.MakeDirectory("FLUSHKO");
     drive.MakeDirectory("LORD");
-    TmuxOptions options;
-    options.workingDirectory = drive.Path("FLUSHKO");
-    options.environment = {"FLUSHKO_DRIVES=C=" + drive.Root().string()};
+    TmuxOptions options = OnDrive(drive.Root(), "FLUSHKO");
     options.columns = columns;
     options.rows = rows;
     return options;

@@ -4,10 +4,11 @@
 
 #include "config/Settings.h"
 #include "console/Console.h"
+#include "console/MarkerMenu.h"
 #include "console/ScreenSave.h"
 #include "hostgame/Install.h"
 #include "hostgame/InstallFiles.h"
-#include "shell/MenuPicture.h"
+#include "shell/MainMenu.h"
 #include "support/Fixtures.h"
 #include "support/KeyScript.h"
 #include "support/Picture.h"

@@ -9,10 +9,11 @@
 
 #include "console/Console.h"
 #include "console/Cursor.h"
+#include "console/MarkerMenu.h"
 #include "dos/RecordFile.h"
 #include "monsters/MonsterEditor.h"
 #include "monsters/ResetMonsters.h"
-#include "shell/MenuPicture.h"
+#include "shell/MainMenu.h"
 #include "support/Fixtures.h"
 #include "support/KeyScript.h"
 #include "support/Picture.h"

@@ -11,8 +11,9 @@
 
 #include "console/Console.h"
 #include "console/Cursor.h"
+#include "console/MarkerMenu.h"
 #include "players/PlayerEditor.h"
-#include "shell/MenuPicture.h"
+#include "shell/MainMenu.h"
 #include "support/Fixtures.h"
 #include "support/KeyScript.h"
 #include "support/Picture.h"
@@ -50,11 +51,7 @@ class PlayerEditorBesideGame : public ::testing::Test {
     EXPECT_GE(bytes.size(), static_cast<size_t>(index + 1) * PlayerRecordSize);
     return DecodePlayerRecord(reinterpret_cast<const uint8_t*>(bytes.data()) + index * PlayerRecordSize);
   }
-  std::string ScreenText() const {
-    std::string text;
-    for (int row = 1; row <= 25; ++row) text += console.RowTrimmed(row) + "\n";
-    return text;
-  }
+  static std::string ScreenText() { return TextRows(CurrentScreen(), 1, ScreenRows); }
   // Before key `key`, the game writes player 6 as it plays: fights, contests, a mark and its
   // own three bytes.
   void GameUpdatesPlayerSixBeforeKey(int key) {

@@ -1,37 +1,18 @@
 #include "support/Fixtures.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
-#include "config/Settings.h"
-#include "console/ScreenSave.h"
-#include "shell/MenuPicture.h"
+#include "shell/Startup.h"
 
 namespace fs = std::filesystem;
-
-TempDrive::TempDrive() {
-  std::string pattern = (fs::temp_directory_path() / "flushcfg-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  root_ = pattern;
-  previousDirectory_ = fs::current_path();
-  if (const char* drives = std::getenv("FLUSHKO_DRIVES")) {
-    hadDrives_ = true;
-    previousDrives_ = drives;
-  }
-  setenv("FLUSHKO_DRIVES", ("C=" + root_.string()).c_str(), 1);
-  fs::current_path(root_);
-}
-
-TempDrive::~TempDrive() {
-  std::error_code ignored;
-  fs::current_path(previousDirectory_, ignored);
-  if (hadDrives_) setenv("FLUSHKO_DRIVES", previousDrives_.c_str(), 1);
-  else unsetenv("FLUSHKO_DRIVES");
-  fs::remove_all(root_, ignored);
-}
 
 void TempDrive::ChangeTo(std::string_view relative) {
   MakeDirectory(relative);
@@ -56,16 +37,7 @@ void TempDrive::WriteFile(std::string_view relative, std::string_view bytes) con
 
 bool TempDrive::Exists(std::string_view relative) const { return fs::exists(Path(relative)); }
 
-void ResetProgramState() {
-  ResetSavedScreen();
-  MarkerRow = 9;
-  Settings = SettingsRecord{};
-}
-
-#include <fcntl.h>
-#include <sys/wait.h>
-
-#include <vector>
+void ResetProgramState() { ResetStartState(); }
 
 bool InChildRun() { return std::getenv("FLUSHCFG_CHILD_RUN") != nullptr; }
 

@@ -1,0 +1,16 @@
+#include "console/InUseRefusal.h"
+
+#include <string>
+#include <vector>
+
+#include "console/BottomMessage.h"
+#include "dos/FileHolders.h"
+
+bool RefuseWhileInUse(std::string_view fileName, std::string_view deed, BottomMessageWriter show) {
+  const std::vector<FileHolder> holders = FindFileHolders(fileName);
+  if (holders.empty()) return false;
+  const std::string held = "`0  " + std::string(fileName) + "`2 is in use by `0" + DescribeFileHolders(holders) + "`2.";
+  const std::string when = "`2  " + std::string(deed) + " when nobody is in the game.";
+  show(BottomMessageRow, {held, when});
+  return true;
+}
