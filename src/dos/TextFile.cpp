@@ -16,7 +16,7 @@ constexpr size_t EndMarkWindow = 128;  // DOS looks for the end mark in the last
 
 std::string ReadWholeFile(const std::string& hostPath) {
   int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw RuntimeError(DosErrorFromErrno(errno));
+  if (fd < 0) throw RuntimeError::FromErrno(errno);
   std::string content;
   char buffer[65536];
   for (;;) {
@@ -25,12 +25,12 @@ std::string ReadWholeFile(const std::string& hostPath) {
       if (errno == EINTR) continue;
       int error = errno;
       close(fd);
-      throw RuntimeError(DosErrorFromErrno(error));
+      throw RuntimeError::FromErrno(error);
     }
     if (got == 0) break;
     content.append(buffer, static_cast<size_t>(got));
   }
-  if (close(fd) != 0) throw RuntimeError(DosErrorFromErrno(errno));
+  if (close(fd) != 0) throw RuntimeError::FromErrno(errno);
   return content;
 }
 
