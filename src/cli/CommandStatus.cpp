@@ -1,6 +1,10 @@
 #include "cli/CommandStatus.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 #include <vector>
 
 #include "dos/FileHolders.h"
@@ -31,9 +35,24 @@ std::string DosErrorWords(int code) {
   return "failed";
 }
 
-std::string FailureText(const FileFailure& failure) {
-  return failure.file + ": " + DosErrorWords(failure.code) + " (error " + std::to_string(failure.code) + ")";
+FileFailure HostFileFailure(const std::string& path, int error, bool writing) {
+  int code = DosErrorFromErrno(error, writing);
+  if (error == ENOENT) {
+    const std::filesystem::path directory = std::filesystem::path(path).parent_path();
+    std::error_code ignored;
+    if (!directory.empty() && !std::filesystem::is_directory(directory, ignored)) code = ErrorPathNotFound;
+  }
+  return FileFailure{path, code, error};
 }
+
+std::string FailureText(const FileFailure& failure) {
+  const std::string words = failure.systemError == EISDIR ? "a directory, not a file" : DosErrorWords(failure.code);
+  std::string text = failure.file + ": " + words + " (error " + std::to_string(failure.code);
+  if (failure.systemError != 0) text += std::string("; ") + std::strerror(failure.systemError);
+  return text + ")";
+}
+
+bool IsClosedPipe(const FileFailure& failure) { return failure.systemError == EPIPE; }
 
 void Say(std::ostream& err, std::string_view text) { err << "flushcfg: " << text << '\n'; }
 
