@@ -307,7 +307,7 @@ int StatusOfFailure(std::ostream& err) {
   try {
     throw;
   } catch (const FileFailure& failure) {
-    if (IsClosedPipe(failure)) return ExitClosedPipe;  // the reader has all it wanted
+    if (IsClosedPipe(failure)) return ExitBrokenPipe;  // the reader has all it wanted
     Say(err, FailureText(failure));
     return failure.code;
   } catch (const RuntimeError& error) {

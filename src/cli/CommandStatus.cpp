@@ -52,7 +52,9 @@ std::string FailureText(const FileFailure& failure) {
   return text + ")";
 }
 
-bool IsClosedPipe(const FileFailure& failure) { return failure.systemError == EPIPE; }
+bool IsClosedPipe(const FileFailure& failure) {
+  return failure.systemError == EPIPE || failure.code == ExitBrokenPipe;
+}
 
 void Say(std::ostream& err, std::string_view text) { err << "flushcfg: " << text << '\n'; }
 

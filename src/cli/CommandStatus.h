@@ -9,7 +9,7 @@
 
 // Beside these, a failed file operation exits with its DOS code (2 not found, ...).
 // Busy is worth a retry: another process holds the file or its lock.
-enum ExitStatus : int { ExitSuccess = 0, ExitRefused = 1, ExitUsage = 64, ExitBusy = 75, ExitClosedPipe = 141 };
+enum ExitStatus : int { ExitSuccess = 0, ExitRefused = 1, ExitUsage = 64, ExitBusy = 75, ExitBrokenPipe = 141 };
 
 // A failed file operation, with the file named as the user knows it, and the host's errno
 // when a host call failed (0 otherwise).
