@@ -330,12 +330,13 @@ int ParseAndRun(int argc, const char* const* argv, std::ostream& out, std::ostre
   app.footer(std::string(Footer));
   // As most Unix tools: a repeated option counts once, the last; a flag takes no value.
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)->disable_flag_override();
-  app.fallthrough();  // -C and -q may also follow the command
+  app.fallthrough();           // -C and -q may also follow the command
+  app.require_subcommand(0, 1);  // one command: a later command's name is an operand or a stray word
   Choices choices;
   app.add_option("-C", choices.directory, "run as if started in DIR (a path of this machine)")->option_text("DIR");
   app.add_flag("--quiet,-q", choices.quiet, "no outcome lines; warnings and errors stay");
   CLI::App* help = app.add_subcommand("help", "the command line, or one command's options and examples");
-  help->add_option("COMMAND", choices.topic, "the command to explain")->required()->option_text(" ");
+  help->add_option("COMMAND", choices.topic, "the command to explain")->option_text(" ");
   help->footer(Examples({"flushcfg help", "flushcfg help export"}));
   // Outcome lines reach standard output once it is known that they are wanted.
   std::ostream outcomes(nullptr);
@@ -345,9 +346,6 @@ int ParseAndRun(int argc, const char* const* argv, std::ostream& out, std::ostre
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     if (error.get_exit_code() == 0) return app.exit(error, out, err);  // --help and --version
-    // help's operand is required only so that a command's name after it is taken as its operand.
-    if (help->parsed() && choices.topic.empty() && dynamic_cast<const CLI::RequiredError*>(&error))
-      return ShowHelp(app, {}, out, err);
     if (dynamic_cast<const CLI::ExtrasError*>(&error)) return UsageError(app, NotExpected(app), err);
     return UsageError(app, ParseErrorText(error), err);
   }

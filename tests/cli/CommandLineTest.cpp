@@ -27,6 +27,8 @@ TEST_F(CommandLineTest, UsageErrorsExit64WithTheCommandsUsageLine) {
       {{"instal"}, "'instal' is not a command; did you mean 'install'?\n", "usage: flushcfg [-C DIR]"},
       {{"--nope"}, "not expected: --nope\n", "usage: flushcfg [-C DIR] [-q] check |"},
       {{"check", "extra"}, "not expected: extra\n", "usage: flushcfg check [--format text|json]\n"},
+      {{"check", "install"}, "not expected: install\n", "usage: flushcfg check [--format text|json]\n"},
+      {{"export", "players", "check"}, "not expected: check\n", "usage: flushcfg export"},
       {{"check", "--format", "xml"}, "--format: xml not in {text,json}\n", "usage: flushcfg check"},
       {{"install", "--yes"}, "not expected: --yes\n", "usage: flushcfg install\n"},
       {{"uninstall", "now"}, "not expected: now\n", "usage: flushcfg uninstall\n"},
