@@ -46,8 +46,7 @@ class Findings {
       read();
       return true;
     } catch (const RuntimeError& error) {
-      const FileFailure failure{std::string(file), error.Code(), error.SystemError()};
-      Problem(file, "not readable: " + FailureText(failure).substr(file.size() + 2));
+      Problem(file, "not readable: " + ErrorText(error.Code(), error.SystemError()));
       return false;
     }
   }

@@ -311,7 +311,7 @@ int StatusOfFailure(std::ostream& err) {
     Say(err, FailureText(failure));
     return failure.code;
   } catch (const RuntimeError& error) {
-    Say(err, "a file operation failed: " + FailureText(FileFailure{"", error.Code(), error.SystemError()}).substr(2));
+    Say(err, "a file operation failed: " + ErrorText(error.Code(), error.SystemError()));
     return error.Code();
   } catch (const std::exception& error) {
     const ProgramStopReport stop = StopForHandledException();

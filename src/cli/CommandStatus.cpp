@@ -45,11 +45,15 @@ FileFailure HostFileFailure(const std::string& path, int error, bool writing) {
   return FileFailure{path, code, error};
 }
 
-std::string FailureText(const FileFailure& failure) {
-  const std::string words = failure.systemError == EISDIR ? "a directory, not a file" : DosErrorWords(failure.code);
-  std::string text = failure.file + ": " + words + " (error " + std::to_string(failure.code);
-  if (failure.systemError != 0) text += std::string("; ") + std::strerror(failure.systemError);
+std::string ErrorText(int code, int systemError) {
+  const std::string words = systemError == EISDIR ? "a directory, not a file" : DosErrorWords(code);
+  std::string text = words + " (error " + std::to_string(code);
+  if (systemError != 0) text += std::string("; ") + std::strerror(systemError);
   return text + ")";
+}
+
+std::string FailureText(const FileFailure& failure) {
+  return failure.file + ": " + ErrorText(failure.code, failure.systemError);
 }
 
 bool IsClosedPipe(const FileFailure& failure) {

@@ -35,7 +35,10 @@ FileFailure HostFileFailure(const std::string& path, int error, bool writing = f
 
 // A DOS code in words: "not found" for 2.
 std::string DosErrorWords(int code);
-// "FILE: not found (error 2; No such file or directory)"; a directory given as a file says so.
+// "not found (error 2; No such file or directory)"; a directory given as a file says so.
+// systemError 0: no reason of the system's.
+std::string ErrorText(int code, int systemError);
+// "FILE: " and its ErrorText.
 std::string FailureText(const FileFailure& failure);
 // True when the failure is a reader gone from the other end of a pipe: the end is quiet.
 bool IsClosedPipe(const FileFailure& failure);
