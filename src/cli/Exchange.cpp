@@ -21,7 +21,7 @@ constexpr std::string_view StandardStream = "-";
 std::string ReadHostFile(const std::string& path) {
   const bool standardInput = path == StandardStream;
   const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw FileFailure{path, DosErrorFromErrno(errno)};
+  if (fd < 0) throw HostFileFailure(path, errno);
   std::string text;
   char buffer[65536];
   for (;;) {
@@ -30,7 +30,7 @@ std::string ReadHostFile(const std::string& path) {
     if (got < 0) {
       const int error = errno;
       if (!standardInput) close(fd);
-      throw FileFailure{path, DosErrorFromErrno(error)};
+      throw HostFileFailure(path, error);
     }
     if (got == 0) break;
     text.append(buffer, static_cast<size_t>(got));
@@ -41,18 +41,18 @@ std::string ReadHostFile(const std::string& path) {
 
 void WriteHostFile(const std::string& path, std::string_view text) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw FileFailure{path, DosErrorFromErrno(errno, true)};
+  if (fd < 0) throw HostFileFailure(path, errno, true);
   while (!text.empty()) {
     const ssize_t written = write(fd, text.data(), text.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      const int code = written < 0 ? DosErrorFromErrno(errno, true) : ErrorDiskFull;
+      const int error = written < 0 ? errno : ENOSPC;
       close(fd);
-      throw FileFailure{path, code};
+      throw HostFileFailure(path, error, true);
     }
     text.remove_prefix(static_cast<size_t>(written));
   }
-  if (close(fd) != 0) throw FileFailure{path, DosErrorFromErrno(errno, true)};
+  if (close(fd) != 0) throw HostFileFailure(path, errno, true);
 }
 
 // ---- The data file ----
@@ -111,11 +111,12 @@ int ExportRecords(const RecordFormat& format, ExportForm form, const std::string
     return ExitSuccess;
   }
   if (!out.write(text.data(), static_cast<std::streamsize>(text.size())).flush())
-    throw FileFailure{"standard output", DosErrorFromErrno(errno, true)};
+    throw HostFileFailure("standard output", errno, true);
   return ExitSuccess;
 }
 
-int ImportRecords(const RecordFormat& format, const std::string& inputPath, bool dryRun, std::ostream& err) {
+int ImportRecords(const RecordFormat& format, const std::string& inputPath, bool dryRun, std::ostream& out,
+                  std::ostream& err) {
   const std::string source = inputPath == StandardStream ? "standard input" : inputPath;
   const std::string text = ReadHostFile(inputPath);
   std::vector<std::string> errors;
@@ -129,12 +130,12 @@ int ImportRecords(const RecordFormat& format, const std::string& inputPath, bool
   const std::string count =
       std::to_string(records.size() / static_cast<size_t>(format.recordSize)) + " " + std::string(format.what);
   if (dryRun) {
-    Say(err, source + ": " + count + ", all valid; nothing written (dry run)");
+    out << source << ": " << count << ", all valid; nothing written (dry run)\n";
     return ExitSuccess;
   }
   const std::string dataFile = DataFileName(format);
-  if (RefuseIfHeld(dataFile, err)) return ExitRefused;
+  if (RefuseIfHeld(dataFile, err)) return ExitBusy;
   OnFile(dataFile, [&] { ReplaceFileSafely(dataFile, records); });
-  Say(err, dataFile + ": " + count + " imported");
+  out << dataFile << ": " << count << " imported\n";
   return ExitSuccess;
 }

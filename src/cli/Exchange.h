@@ -9,8 +9,9 @@
 int ExportRecords(const RecordFormat& format, ExportForm form, const std::string& outputPath, std::ostream& out,
                   std::ostream& err);
 // Validates all of inputPath ("-": standard input) before anything is written; a valid file
-// replaces the data file whole, unless dryRun.
-int ImportRecords(const RecordFormat& format, const std::string& inputPath, bool dryRun, std::ostream& err);
+// replaces the data file whole, unless dryRun. The outcome line goes to out.
+int ImportRecords(const RecordFormat& format, const std::string& inputPath, bool dryRun, std::ostream& out,
+                  std::ostream& err);
 
 // The export's text of a data file's whole records.
 std::string RecordsToText(const RecordFormat& format, ExportForm form, const std::string& records);

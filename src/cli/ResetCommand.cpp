@@ -1,5 +1,6 @@
 #include "cli/ResetCommand.h"
 
+#include <ostream>
 #include <string>
 
 #include "cli/CommandStatus.h"
@@ -7,14 +8,14 @@
 #include "monsters/DefaultMonsters.h"
 #include "monsters/MonsterFile.h"
 
-int ResetMonstersCommand(bool confirmed, std::ostream& err) {
+int ResetMonstersCommand(bool confirmed, std::ostream& out, std::ostream& err) {
   const std::string name(MonsterFileName);
   if (!confirmed) {
     Say(err, "reset-monsters replaces " + name + " with the built-in monsters; give --yes to do it");
     return ExitRefused;
   }
-  if (RefuseIfHeld(name, err)) return ExitRefused;
+  if (RefuseIfHeld(name, err)) return ExitBusy;
   OnFile(name, [&] { ReplaceFileSafely(name, DefaultMonsterFileContents()); });
-  Say(err, name + ": the built-in " + std::to_string(CompleteMonsterCount) + " monsters written");
+  out << name << ": the built-in " << CompleteMonsterCount << " monsters written\n";
   return ExitSuccess;
 }

@@ -268,8 +268,8 @@ bool FileExists(std::string_view dosName) {
 
 void EraseFile(std::string_view dosName) {
   const std::string path = FinalHostTarget(HostPath(dosName));
-  if (IsDirectory(path)) throw RuntimeError(ErrorAccessDenied);
-  if (unlink(path.c_str()) != 0) throw RuntimeError(DosErrorFromErrno(errno));
+  if (IsDirectory(path)) throw RuntimeError::FromErrno(EISDIR);
+  if (unlink(path.c_str()) != 0) throw RuntimeError::FromErrno(errno);
 }
 
 std::string FinalHostTarget(std::string path) {
@@ -279,11 +279,11 @@ std::string FinalHostTarget(std::string path) {
     if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
     std::string link(static_cast<size_t>(info.st_size) + 1, '\0');
     const ssize_t length = readlink(path.c_str(), link.data(), link.size());
-    if (length < 0) throw RuntimeError(DosErrorFromErrno(errno));
+    if (length < 0) throw RuntimeError::FromErrno(errno);
     link.resize(static_cast<size_t>(length));
     path = link.starts_with('/') ? link : path.substr(0, path.rfind('/') + 1) + link;
   }
-  throw RuntimeError(DosErrorFromErrno(ELOOP));
+  throw RuntimeError::FromErrno(ELOOP);
 }
 
 bool IsReadOnlyFile(const std::string& hostPath) {
@@ -295,9 +295,9 @@ void RenameFile(std::string_view fromName, std::string_view toName) {
   std::string from = HostPath(fromName);
   std::string to = HostPath(toName);
   struct stat info;
-  if (lstat(from.c_str(), &info) != 0) throw RuntimeError(DosErrorFromErrno(errno));
+  if (lstat(from.c_str(), &info) != 0) throw RuntimeError::FromErrno(errno);
   if (lstat(to.c_str(), &info) == 0) throw RuntimeError(ErrorAccessDenied);  // DOS never renames over a file
-  if (std::rename(from.c_str(), to.c_str()) != 0) throw RuntimeError(DosErrorFromErrno(errno));
+  if (std::rename(from.c_str(), to.c_str()) != 0) throw RuntimeError::FromErrno(errno);
 }
 
 std::string CurrentDirectory() {

@@ -10,8 +10,11 @@
 namespace {
 
 // Closes fd and gives the first failure: the one before the close, else the close's own.
+// errno is left as the failure's own, for a caller that gives the system's reason.
 int CloseAfter(int fd, int failure, bool writing) {
+  const int failureErrno = errno;
   if (close(fd) != 0 && failure == 0) return DosErrorFromErrno(errno, writing);
+  errno = failureErrno;
   return failure;
 }
 

@@ -15,6 +15,12 @@ unsigned FileHash(const char* name) {
 RuntimeError::RuntimeError(int code, const char* file, unsigned line)
     : code_(code), segment_(FileHash(file)), offset_(line & 0xFFFF) {}
 
+RuntimeError RuntimeError::FromErrno(int error, bool writing, const char* file, unsigned line) {
+  RuntimeError failure(DosErrorFromErrno(error, writing), file, line);
+  failure.systemError_ = error;
+  return failure;
+}
+
 std::string RuntimeError::Message() const {
   char text[64];
   std::snprintf(text, sizeof text, "Runtime error %03d at %04X:%04X.", code_ % 1000, segment_, offset_);

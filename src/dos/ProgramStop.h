@@ -10,7 +10,12 @@ class RuntimeError {
   // The defaults name the call site; the builtins behind std::source_location, which the
   // standard library lacks under clang 14 (the fuzz build).
   explicit RuntimeError(int code, const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
+  // A failed host call: the DOS code for its errno, which is kept so that the command line
+  // can give the system's own reason beside the DOS one.
+  static RuntimeError FromErrno(int error, bool writing = false, const char* file = __builtin_FILE(),
+                                unsigned line = __builtin_LINE());
   int Code() const { return code_; }
+  int SystemError() const { return systemError_; }  // 0 when no host call failed
   // "Runtime error NNN at SSSS:OOOO." (no line end)
   std::string Message() const;
 
@@ -18,6 +23,7 @@ class RuntimeError {
   int code_;
   unsigned segment_;  // stable per source file
   unsigned offset_;   // the source line
+  int systemError_ = 0;
 };
 
 // An end of the program that is no failure of its own.

@@ -81,15 +81,15 @@ bool ReplaceFileSafely(std::string_view dosName, std::string_view contents, std:
 
   struct stat original;
   const bool existed = stat(target.c_str(), &original) == 0;
-  if (existed && S_ISDIR(original.st_mode)) throw RuntimeError(ErrorAccessDenied);
+  if (existed && S_ISDIR(original.st_mode)) throw RuntimeError::FromErrno(EISDIR, true);
   if (IsReadOnlyFile(target)) throw RuntimeError(ErrorAccessDenied);
 
   // A leftover is removed, never written through: as a link planted by another user it
   // would lead root's write anywhere. The new file is private until it has the old one's
   // owner and bits.
-  if (unlink(tempPath.c_str()) != 0 && errno != ENOENT) throw RuntimeError(DosErrorFromErrno(errno, true));
+  if (unlink(tempPath.c_str()) != 0 && errno != ENOENT) throw RuntimeError::FromErrno(errno, true);
   int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? 0600 : 0666);
-  if (fd < 0) throw RuntimeError(DosErrorFromErrno(errno, true));
+  if (fd < 0) throw RuntimeError::FromErrno(errno, true);
   if (existed) {
     KeepOwner(fd, original, tempPath);
     // After the chown, which clears the set-id bits.
@@ -103,10 +103,10 @@ bool ReplaceFileSafely(std::string_view dosName, std::string_view contents, std:
   if (rename(tempPath.c_str(), target.c_str()) != 0) Fail(tempPath, -1, DosErrorFromErrno(errno, true));
 
   int directory = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory < 0) throw RuntimeError(DosErrorFromErrno(errno));
+  if (directory < 0) throw RuntimeError::FromErrno(errno);
   const bool synced = fsync(directory) == 0;
   const int syncError = errno;
   close(directory);
-  if (!synced) throw RuntimeError(DosErrorFromErrno(syncError, true));
+  if (!synced) throw RuntimeError::FromErrno(syncError, true);
   return true;
 }

@@ -1,5 +1,7 @@
 #include "dos/TextFile.h"
 
+#include <cerrno>
+
 #include "dos/DosNames.h"
 #include "dos/HostFile.h"
 #include "dos/ProgramStop.h"
@@ -10,10 +12,10 @@ namespace {
 constexpr char EndOfFileMark = 26;
 constexpr size_t EndMarkWindow = 128;  // DOS looks for the end mark in the last record only
 
-// The whole file, or the runtime-error stop with the DOS code of the failure.
+// The whole file, or the runtime-error stop with the DOS code and the system's reason.
 std::string HostFileContents(const std::string& hostPath) {
   std::string content;
-  if (const int code = ReadHostFile(hostPath, content); code != 0) throw RuntimeError(code);
+  if (ReadHostFile(hostPath, content) != 0) throw RuntimeError::FromErrno(errno);
   return content;
 }
 

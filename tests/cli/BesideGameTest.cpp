@@ -46,7 +46,7 @@ TEST_F(BesideGameTest, AHeldDataFileIsRefusedNamingTheProgramAndLeftAsItWas) {
     const std::string before = drive.ReadFile(c.held);
     auto game = HoldOpen(c.held);
     const CommandResult refused = Run(c.arguments);
-    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.status, 75);  // busy: worth a retry
     EXPECT_EQ(refused.err, "flushcfg: " + std::string(c.dosName) + ": open in test_cli (process " +
                                std::to_string(game->Pid()) + "); nothing written\n");
     EXPECT_EQ(drive.ReadFile(c.held), before);

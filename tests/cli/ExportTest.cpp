@@ -95,8 +95,8 @@ struct MissingCase {
 
 TEST_F(ExportTest, FileFailuresNameTheFileAndExitWithTheirDosCode) {
   const MissingCase cases[] = {
-      {"players", "flushcfg: FPLYRS.DAT: not found (error 2)\n", 2},
-      {"monsters", "flushcfg: BENEMY.DAT: not found (error 2)\n", 2},
+      {"players", "flushcfg: FPLYRS.DAT: not found (error 2; No such file or directory)\n", 2},
+      {"monsters", "flushcfg: BENEMY.DAT: not found (error 2; No such file or directory)\n", 2},
   };
   for (const MissingCase& c : cases) {
     const CommandResult result = Run({"export", std::string(c.what)});
@@ -106,15 +106,17 @@ TEST_F(ExportTest, FileFailuresNameTheFileAndExitWithTheirDosCode) {
   }
   WriteSettings();  // now FPLYRS.DAT is looked for in the add-on's path
   const CommandResult configured = Run({"export", "players"});
-  EXPECT_EQ(configured.err, "flushcfg: C:\\FLUSHKO\\FPLYRS.DAT: not found (error 2)\n");
+  EXPECT_EQ(configured.err, "flushcfg: C:\\FLUSHKO\\FPLYRS.DAT: not found (error 2; No such file or directory)\n");
   drive.WriteFile("FLUSHKO/FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\NOWHERE\\\r\n");
   const CommandResult noDirectory = Run({"export", "players"});
   EXPECT_EQ(noDirectory.status, 3);
   EXPECT_EQ(noDirectory.err, "flushcfg: C:\\NOWHERE\\FPLYRS.DAT: path not found (error 3)\n");
   drive.WriteFile("FLUSHKO/BENEMY.DAT", DefaultMonsterFileContents());
   const CommandResult noOutput = Run({"export", "monsters", "--output", drive.Path("NOWHERE/m.json").string()});
-  EXPECT_EQ(noOutput.status, 2);
-  EXPECT_NE(noOutput.err.find("NOWHERE/m.json: not found (error 2)"), std::string::npos) << noOutput.err;
+  EXPECT_EQ(noOutput.status, 3);  // as DOS tells a missing directory from a missing file
+  EXPECT_NE(noOutput.err.find("NOWHERE/m.json: path not found (error 3; No such file or directory)"),
+            std::string::npos)
+      << noOutput.err;
 }
 
 TEST_F(ExportTest, APartialRecordAtTheEndIsLeftOutWithAWarning) {

@@ -12,7 +12,11 @@
 namespace {
 
 using nlohmann::json;
-using ImportTest = CliTest;
+// The commands that write run in the add-on's directory: FLUSHKO.CFG is there.
+class ImportTest : public CliTest {
+ public:
+  ImportTest() { WriteSettings(); }
+};
 
 // ---- Refused inputs ----
 
@@ -135,14 +139,14 @@ TEST_F(ImportRefusalTest, ADryRunValidatesAndWritesNothing) {
   const auto before = DriveContents();
   const CommandResult result = Run({"import", "players", "input.json", "--dry-run"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "flushcfg: input.json: 12 players, all valid; nothing written (dry run)\n");
+  EXPECT_EQ(result.out, "input.json: 12 players, all valid; nothing written (dry run)\n");
   EXPECT_EQ(DriveContents(), before);
 }
 
 TEST_F(ImportRefusalTest, AMissingInputFileIsNotFound) {
   const CommandResult result = Run({"import", "monsters", "absent.json"});
   EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.err, "flushcfg: absent.json: not found (error 2)\n");
+  EXPECT_EQ(result.err, "flushcfg: absent.json: not found (error 2; No such file or directory)\n");
 }
 
 // ---- Round trips ----
@@ -246,7 +250,7 @@ TEST_F(ImportTest, ImportCreatesAMissingDataFile) {
   std::filesystem::remove(drive.Path("FLUSHKO/FPLYRS.DAT"));
   const CommandResult result = Run({"import", "players", "players.json"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "flushcfg: C:\\FLUSHKO\\FPLYRS.DAT: 12 players imported\n");
+  EXPECT_EQ(result.out, "C:\\FLUSHKO\\FPLYRS.DAT: 12 players imported\n");
   EXPECT_EQ(drive.ReadFile("FLUSHKO/FPLYRS.DAT"), players);
 }
 
