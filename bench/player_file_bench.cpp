@@ -71,7 +71,7 @@ void BM_DeleteOneRecord(benchmark::State& state) {
     bench.Restore();
     RecordFile file = RecordFile::OpenExisting("FPLYRS.DAT", PlayerRecordSize);
     state.ResumeTiming();
-    DeletePlayerRecord(file, "FPLYRS.DAT", "FPLYRS2.DAT", LargestFile / 2);
+    DeletePlayerRecord(file, "FPLYRS.DAT", LargestFile / 2);
     file.Close();
   }
 }

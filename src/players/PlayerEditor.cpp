@@ -20,7 +20,6 @@ namespace {
 
 struct PlayerEditorState {
   std::string fileName;   // the add-on path + FPLYRS.DAT
-  std::string tempName;   // FPLYRS2.DAT beside it, used by the delete
   RecordFile file;        // open for the whole run, except inside a delete
   long recordIndex = 0;   // the player shown, from 0
   PlayerRecord shown;     // read again from the file on every pass
@@ -180,7 +179,7 @@ Next DeleteShownPlayer(PlayerEditorState& editor) {
   WriteColorLine("`%You know it!");
   WriteLineEnd();
   MorePrompt();
-  const DeleteOutcome outcome = DeletePlayerRecord(editor.file, editor.fileName, editor.tempName, editor.recordIndex);
+  const DeleteOutcome outcome = DeletePlayerRecord(editor.file, editor.fileName, editor.recordIndex);
   if (outcome == DeleteOutcome::FileKeptChanging) {
     WriteBottomMessage(BottomMessageRow,
                        {"`0  " + editor.fileName + "`2 kept changing while it was copied: nobody was deleted.",
@@ -274,7 +273,6 @@ void ReportMissingFile(const std::string& fileName) {
 void PlayerEditor(std::string_view addonPath) {
   PlayerEditorState editor;
   editor.fileName = PlayerFileName(addonPath);
-  editor.tempName = PlayerTempFileName(addonPath);
   if (!OpenPlayerFile(editor)) {
     ReportMissingFile(editor.fileName);
     return;

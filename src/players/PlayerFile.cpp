@@ -7,6 +7,7 @@
 #include "dos/DosNames.h"
 #include "dos/RecordFields.h"
 #include "dos/SafeReplace.h"
+#include "dos/WriteLock.h"
 #include "dos/UpperCase.h"
 
 namespace {
@@ -91,10 +92,6 @@ void EncodePlayerRecord(const PlayerRecord& player, uint8_t* bytes) {
 
 std::string PlayerFileName(std::string_view addonPath) { return std::string(addonPath) + "FPLYRS.DAT"; }
 
-std::string PlayerTempFileName(std::string_view addonPath) {
-  return std::string(addonPath) + "FPLYRS2.DAT";
-}
-
 PlayerRecord ReadPlayerRecord(RecordFile& file, long index) {
   uint8_t bytes[PlayerRecordSize];
   file.Seek(index);
@@ -161,9 +158,9 @@ bool StillHolds(RecordFile& file, long count, long deleted, const std::string& k
 
 }  // namespace
 
-DeleteOutcome DeletePlayerRecord(RecordFile& file, std::string_view fileName, std::string_view tempName,
-                                 long index) {
-  file.LockWhole(fileName);
+DeleteOutcome DeletePlayerRecord(RecordFile& file, std::string_view fileName, long index) {
+  WriteLock lock = WriteLock::OnDosName(fileName);
+  file.ReopenIfReplaced(fileName);
   for (int copy = 0; copy <= DeleteCopyRetries; ++copy) {
     const RecordFile::Stamp before = file.CurrentStamp();
     const long count = file.Count();
@@ -176,7 +173,7 @@ DeleteOutcome DeletePlayerRecord(RecordFile& file, std::string_view fileName, st
     }
     if (index < 0 || index >= count) break;
     // The other players are gathered first and the file replaced as a whole: at no moment
-    // is FPLYRS2.DAT the only copy of them.
+    // is the temporary file the only copy of them.
     PlayerBytes deletedBytes;
     const std::string kept = KeptRecords(file, count, index, deletedBytes);
     // A modification time moves in clock ticks of some milliseconds, so a write within the
@@ -184,13 +181,16 @@ DeleteOutcome DeletePlayerRecord(RecordFile& file, std::string_view fileName, st
     const auto unchanged = [&] {
       return file.CurrentStamp() == before && file.IsAt(fileName) && StillHolds(file, count, index, kept, deletedBytes);
     };
-    if (ReplaceFileSafely(fileName, kept, tempName, unchanged)) {
+    if (ReplaceFileSafely(fileName, kept, unchanged)) {
       file.Close();
       file = RecordFile::OpenExisting(fileName, PlayerRecordSize);
       return DeleteOutcome::Removed;
     }
-    if (!file.IsAt(fileName)) file.LockWhole(fileName);
+    if (!lock.StillAtName()) {
+      lock.Release();
+      lock = WriteLock::OnDosName(fileName);
+      file.ReopenIfReplaced(fileName);
+    }
   }
-  file.Unlock();
   return DeleteOutcome::FileKeptChanging;
 }

@@ -57,7 +57,6 @@ void EncodePlayerRecord(const PlayerRecord& player, uint8_t* bytes);
 
 // AddonPath + the bare name; an empty path names the file in the current directory.
 std::string PlayerFileName(std::string_view addonPath);
-std::string PlayerTempFileName(std::string_view addonPath);
 
 PlayerRecord ReadPlayerRecord(RecordFile& file, long index);
 
@@ -72,14 +71,12 @@ long FindNextHandle(RecordFile& file, std::string_view text, std::string* handle
 bool UpdatePlayerRecord(RecordFile& file, std::string_view fileName, long index,
                         const std::function<void(PlayerRecord&)>& change);
 
-// Removes record `index` of the open player file named fileName, holding a write lock on the
-// whole file from the first read to the rename. The last record erases the file and leaves
-// `file` closed. Otherwise the other records are written to tempName (FPLYRS2.DAT beside
-// it), flushed and renamed over the player file, which is opened again into `file`; a
-// failure at any step leaves the player file whole. A file that a program writing without
+// Removes record `index` of the open player file named fileName, holding the file's write
+// lock from the first read to the rename. The last record erases the file and leaves
+// `file` closed. Otherwise the other records replace the player file safely, and it is
+// opened again into `file`; a failure at any step leaves the player file whole. A file that a program writing without
 // locks changes during the copy is copied again, three times at most; then nothing is
 // deleted and the file stays open in `file`.
 enum class DeleteOutcome { Removed, Erased, FileKeptChanging };
 constexpr int DeleteCopyRetries = 3;
-DeleteOutcome DeletePlayerRecord(RecordFile& file, std::string_view fileName, std::string_view tempName,
-                                 long index);
+DeleteOutcome DeletePlayerRecord(RecordFile& file, std::string_view fileName, long index);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "support/Fixtures.h"
 
 #include <unistd.h>
@@ -55,6 +56,13 @@ void TempDrive::WriteFile(std::string_view relative, std::string_view bytes) con
 }
 
 bool TempDrive::Exists(std::string_view relative) const { return fs::exists(Path(relative)); }
+
+std::vector<std::string> TempDrive::Entries(std::string_view relative) const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Path(relative))) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 void ResetProgramState() {
   ResetSavedScreen();
