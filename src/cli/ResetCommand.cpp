@@ -1,11 +1,12 @@
 #include "cli/ResetCommand.h"
 
 #include <string>
+#include <vector>
 
 #include "cli/CommandStatus.h"
-#include "dos/SafeReplace.h"
 #include "monsters/DefaultMonsters.h"
 #include "monsters/MonsterFile.h"
+#include "monsters/ResetMonsters.h"
 
 int ResetMonstersCommand(bool confirmed, std::ostream& err) {
   const std::string name(MonsterFileName);
@@ -14,7 +15,12 @@ int ResetMonstersCommand(bool confirmed, std::ostream& err) {
     return ExitRefused;
   }
   if (RefuseIfHeld(name, err)) return ExitRefused;
-  OnFile(name, [&] { ReplaceFileSafely(name, DefaultMonsterFileContents()); });
+  std::vector<FileHolder> holders;
+  OnFile(name, [&] { holders = ReplaceWithDefaultMonsters(); });
+  if (!holders.empty()) {
+    Say(err, name + ": open in " + DescribeFileHolders(holders) + "; nothing written");
+    return ExitRefused;
+  }
   Say(err, name + ": the built-in " + std::to_string(CompleteMonsterCount) + " monsters written");
   return ExitSuccess;
 }

@@ -131,10 +131,17 @@ const TextCommand TextCommands[] = {
     {'H', "`2  Enter new handle:`0", PlayerHandleCapacity, &PlayerRecord::Handle},
 };
 
-// Only the field the operator changed goes into the record as the file holds it now; the
-// next pass shows the result.
+// Another program deleted, reordered or replaced players since the screen was drawn: the
+// next pass shows the file as it is now.
+void ReportChangedMeanwhile(const PlayerEditorState& editor) {
+  WriteBottomMessage(BottomMessageRow, {"`0  " + editor.fileName + "`2 changed meanwhile: nothing was written."});
+}
+
+// Only the field the operator changed goes into the record as the file holds it now, and
+// only while that record is still the player shown; the next pass shows the result.
 void SaveChange(PlayerEditorState& editor, const std::function<void(PlayerRecord&)>& change) {
-  UpdatePlayerRecord(editor.file, editor.fileName, editor.recordIndex, change);
+  if (!UpdatePlayerRecord(editor.file, editor.fileName, editor.recordIndex, change, &editor.shown))
+    ReportChangedMeanwhile(editor);
 }
 
 // The mark becomes the opposite of what the screen showed, whatever the add-on wrote since.
@@ -164,13 +171,17 @@ void EnterText(PlayerEditorState& editor, const TextCommand& command) {
   SaveChange(editor, [&](PlayerRecord& p) { p.*command.text = text; });
 }
 
+void ReportHolders(const PlayerEditorState& editor, const std::vector<FileHolder>& holders) {
+  WriteBottomMessage(BottomMessageRow,
+                     {"`0  " + editor.fileName + "`2 is in use by `0" + DescribeFileHolders(holders) + "`2.",
+                      "`2  Players can be deleted when nobody is in the game."});
+}
+
 Next DeleteShownPlayer(PlayerEditorState& editor) {
   // A game holding the file open would go on writing into the replaced one.
   const std::vector<FileHolder> holders = FindFileHolders(editor.fileName);
   if (!holders.empty()) {
-    WriteBottomMessage(BottomMessageRow,
-                       {"`0  " + editor.fileName + "`2 is in use by `0" + DescribeFileHolders(holders) + "`2.",
-                        "`2  Players can be deleted when nobody is in the game."});
+    ReportHolders(editor, holders);
     return Next::Pass;
   }
   WriteLineEnd();
@@ -179,7 +190,17 @@ Next DeleteShownPlayer(PlayerEditorState& editor) {
   WriteColorLine("`%You know it!");
   WriteLineEnd();
   MorePrompt();
-  const DeleteOutcome outcome = DeletePlayerRecord(editor.file, editor.fileName, editor.recordIndex);
+  const DeleteOutcome outcome = DeletePlayerRecord(editor.file, editor.fileName, editor.recordIndex, &editor.shown);
+  if (outcome == DeleteOutcome::ChangedMeanwhile) {
+    ReportChangedMeanwhile(editor);
+    return Next::Pass;
+  }
+  if (outcome == DeleteOutcome::HeldByOthers) {
+    const std::vector<FileHolder> lateHolders = FindFileHolders(editor.fileName);
+    if (lateHolders.empty()) ReportChangedMeanwhile(editor);
+    else ReportHolders(editor, lateHolders);
+    return Next::Pass;
+  }
   if (outcome == DeleteOutcome::FileKeptChanging) {
     WriteBottomMessage(BottomMessageRow,
                        {"`0  " + editor.fileName + "`2 kept changing while it was copied: nobody was deleted.",

@@ -68,7 +68,7 @@ const Planted PlantedFindings[] = {
     {"blank in path", [](CheckTest& t) { Write(t, "FLUSHKO/FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FLUSH KO\\\r\n5\r\n6\r\n3"); },
      "FLUSHKO.CFG: line 2 (path to the add-on): C:\\FLUSH KO\\: a character that FLUSHKO.BAT cannot hold", 1, 4},
     {"no backslash", [](CheckTest& t) { Write(t, "FLUSHKO/FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FLUSHKO\r\n5\r\n6\r\n3"); },
-     "FLUSHKO.CFG: line 2 (path to the add-on): C:\\FLUSHKO: no trailing backslash", 1, 3},
+     "FLUSHKO.CFG: line 2 (path to the add-on): C:\\FLUSHKO: no trailing backslash", 1, 2},
     {"no directory", [](CheckTest& t) { Write(t, "FLUSHKO/FLUSHKO.CFG", "C:\\GAMES\\\r\nC:\\FLUSHKO\\\r\n5\r\n6\r\n3"); },
      "FLUSHKO.CFG: line 1 (path to LORD): C:\\GAMES\\: no such directory", 1, 3},
     {"empty path", [](CheckTest& t) { Write(t, "FLUSHKO/FLUSHKO.CFG", "C:\\LORD\\\r\n\r\n5\r\n6\r\n3"); },
