@@ -100,6 +100,7 @@ SafeReplacement::SafeReplacement(SafeReplacement&& other) noexcept { *this = std
 
 SafeReplacement& SafeReplacement::operator=(SafeReplacement&& other) noexcept {
   if (this == &other) return *this;
+  Discard();
   lock_ = std::move(other.lock_);
   target_ = std::move(other.target_);
   tempPath_ = std::exchange(other.tempPath_, {});
@@ -108,9 +109,11 @@ SafeReplacement& SafeReplacement::operator=(SafeReplacement&& other) noexcept {
   return *this;
 }
 
-SafeReplacement::~SafeReplacement() {
-  if (fd_ >= 0) close(fd_);
-  if (!tempPath_.empty()) unlink(tempPath_.c_str());
+SafeReplacement::~SafeReplacement() { Discard(); }
+
+void SafeReplacement::Discard() noexcept {
+  if (fd_ >= 0) close(std::exchange(fd_, -1));
+  if (!tempPath_.empty()) unlink(std::exchange(tempPath_, {}).c_str());
 }
 
 // Removes the temporary file and stops with the code of the failed step.

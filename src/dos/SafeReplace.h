@@ -47,6 +47,7 @@ class SafeReplacement {
  private:
   SafeReplacement() = default;
   void Flush();
+  void Discard() noexcept;  // the temporary file closed and removed, if any
   [[noreturn]] void Fail(int code);
   WriteLock lock_;
   std::string target_;
