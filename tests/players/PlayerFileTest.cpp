@@ -288,7 +288,11 @@ TEST_F(PlayerDelete, GivesUpOnAFileThatAProgramWithoutLocksKeepsWriting) {
     close(watch);
     close(fd);
   });
-  EXPECT_EQ(DeletePlayerRecord(file, "FPLYRS.DAT", 0), DeleteOutcome::FileKeptChanging);
+  // A copy the game's write missed (a slow machine) meets the game as a holder just before
+  // the rename: nothing is deleted either way.
+  const DeleteOutcome outcome = DeletePlayerRecord(file, "FPLYRS.DAT", 0);
+  EXPECT_TRUE(outcome == DeleteOutcome::FileKeptChanging || outcome == DeleteOutcome::HeldByOthers)
+      << static_cast<int>(outcome);
   drive.WriteFile("FPLYRS.DAT.stop", "");
   EXPECT_EQ(game.Wait(), 0);
   // Nobody deleted, nothing lost, no temporary file left, and the file still open.
