@@ -18,8 +18,10 @@ namespace {
 constexpr size_t WritePieceBytes = 64 * 1024;
 constexpr int TempNameTries = 100;
 
+// A host path may be relative (an output file named on the command line).
 std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 

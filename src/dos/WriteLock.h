@@ -9,7 +9,9 @@
 // - It is an open-file-description lock: closing another descriptor of the file (a read
 //   of the file under the lock does) keeps it, where a classic lock would be dropped.
 //   Other processes' classic record locks conflict with it as they should. Within this
-//   process a second WriteLock on a file already locked shares the first one.
+//   process a second WriteLock on a file already locked shares the first one; but a record
+//   lock (RecordFile) and a WriteLock of this process on the same file would wait for each
+//   other: take neither while holding the other.
 // - A file that does not exist yet has nothing to lock: the lock then holds nothing, and
 //   a writer that creates the file is the last to rename wins.
 // - Where the file system has no locks, rewrites go on without.
@@ -20,6 +22,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Another writer held the file's write lock for longer than the wait limit.
 class FileBusy {

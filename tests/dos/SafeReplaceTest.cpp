@@ -69,6 +69,12 @@ TEST_F(SafeReplace, AHostPathIsReplacedAsADosNameIs) {
   EXPECT_EQ(drive.ReadFile("out dir/backup.json"), "today");
   EXPECT_EQ(StatOf(drive.Path("out dir/backup.json")).st_mode & 0777, 0640u);
   EXPECT_EQ(drive.Entries("out dir"), (std::vector<std::string>{"backup.json"}));
+  // Relative to the working directory, as a command line names it.
+  SafeReplacement relative = SafeReplacement::BeginHostPath("new.json", "new.json");
+  relative.Write("fresh");
+  relative.Commit();
+  EXPECT_EQ(drive.ReadFile("new.json"), "fresh");
+  EXPECT_EQ(drive.Entries(), (std::vector<std::string>{"new.json", "out dir"}));
 }
 
 // Only a plain file is replaced: a rename over a device or a directory would put a plain
