@@ -125,14 +125,23 @@ void SafeReplacement::Fail(int code) {
   throw RuntimeError(code);
 }
 
+// Small pieces are gathered; a large one goes out as it is, without a copy.
 void SafeReplacement::Write(std::string_view piece) {
   if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
-  pending_.append(piece);
-  if (pending_.size() >= WritePieceBytes) Flush();
+  if (pending_.size() + piece.size() < WritePieceBytes) {
+    pending_.append(piece);
+    return;
+  }
+  Flush();
+  WriteOut(piece);
 }
 
 void SafeReplacement::Flush() {
-  std::string_view rest = pending_;
+  WriteOut(pending_);
+  pending_.clear();
+}
+
+void SafeReplacement::WriteOut(std::string_view rest) {
   while (!rest.empty()) {
     const ssize_t written = write(fd_, rest.data(), rest.size());
     if (written < 0) {
@@ -142,7 +151,6 @@ void SafeReplacement::Flush() {
     if (written == 0) Fail(ErrorDiskFull);
     rest.remove_prefix(static_cast<size_t>(written));
   }
-  pending_.clear();
 }
 
 bool SafeReplacement::Commit(const std::function<bool()>& stillCurrent) {

@@ -47,6 +47,7 @@ class SafeReplacement {
  private:
   SafeReplacement() = default;
   void Flush();
+  void WriteOut(std::string_view bytes);
   void Discard() noexcept;  // the temporary file closed and removed, if any
   [[noreturn]] void Fail(int code);
   WriteLock lock_;
