@@ -69,7 +69,7 @@ void BM_DeleteOneRecord(benchmark::State& state) {
     bench.Restore();
     RecordFile file = RecordFile::OpenExisting("FPLYRS.DAT", PlayerRecordSize);
     state.ResumeTiming();
-    DeletePlayerRecord(file, "FPLYRS.DAT", "FPLYRS2.DAT", MostPlayers / 2);
+    DeletePlayerRecord(file, "FPLYRS.DAT", MostPlayers / 2);
     file.Close();
   }
 }

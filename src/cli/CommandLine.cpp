@@ -19,6 +19,7 @@
 #include "cli/ResetCommand.h"
 #include "config/Settings.h"
 #include "dos/DosNames.h"
+#include "dos/WriteLock.h"
 
 namespace {
 
@@ -297,6 +298,8 @@ int RunChosen(const std::vector<Command>& commands, const Choices& choices, std:
   for (const Command& command : commands) {
     if (!command.app->parsed()) continue;
     if (command.writes() && RefusedOutsideAddonDirectory(err)) return ErrorFileNotFound;
+    // A script would rather hear "busy" and retry than wait on another writer for ever.
+    LimitWriteLockWait(CommandLineLockWaitMs);
     return command.run();
   }
   return -1;
@@ -306,6 +309,9 @@ int RunChosen(const std::vector<Command>& commands, const Choices& choices, std:
 int StatusOfFailure(std::ostream& err) {
   try {
     throw;
+  } catch (const FileBusy& busy) {
+    Say(err, busy.Name() + ": busy: another writer holds it; nothing written");
+    return ExitBusy;
   } catch (const FileFailure& failure) {
     if (IsClosedPipe(failure)) return ExitBrokenPipe;  // the reader has all it wanted
     Say(err, FailureText(failure));

@@ -2,11 +2,12 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/CommandStatus.h"
-#include "dos/SafeReplace.h"
 #include "monsters/DefaultMonsters.h"
 #include "monsters/MonsterFile.h"
+#include "monsters/ResetMonsters.h"
 
 int ResetMonstersCommand(bool confirmed, std::ostream& out, std::ostream& err) {
   const std::string name(MonsterFileName);
@@ -15,7 +16,12 @@ int ResetMonstersCommand(bool confirmed, std::ostream& out, std::ostream& err) {
     return ExitRefused;
   }
   if (RefuseIfHeld(name, err)) return ExitBusy;
-  OnFile(name, [&] { ReplaceFileSafely(name, DefaultMonsterFileContents()); });
+  std::vector<FileHolder> holders;
+  OnFile(name, [&] { holders = ReplaceWithDefaultMonsters(); });
+  if (!holders.empty()) {
+    Say(err, name + ": open in " + DescribeFileHolders(holders) + "; nothing written");
+    return ExitBusy;
+  }
   out << name << ": the built-in " << CompleteMonsterCount << " monsters written\n";
   return ExitSuccess;
 }

@@ -1,6 +1,7 @@
 #include "dos/DosNames.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -191,7 +192,9 @@ struct Resolved {
 };
 
 Resolved Resolve(std::string_view dosName) {
-  std::string name(dosName.substr(0, MaxNameLength));
+  // A cut name would be another file's: DOS finds no such path.
+  if (dosName.size() > MaxNameLength) throw RuntimeError(ErrorPathNotFound);
+  std::string name(dosName);
   Location here = CurrentLocation();
   char drive = here.drive;
   std::string_view rest = name;
@@ -238,6 +241,12 @@ std::string HostPath(std::string_view dosName) {
   return Join(resolved.root, resolved.pieces);
 }
 
+std::string FileInDirectory(std::string_view directory, std::string_view fileName) {
+  std::string name(directory);
+  if (!name.empty() && name.back() != '\\' && name.back() != '/') name += '\\';
+  return name.append(fileName);
+}
+
 bool FileExists(std::string_view dosName) {
   if (dosName.empty()) return false;
   try {
@@ -266,9 +275,25 @@ bool FileExists(std::string_view dosName) {
   }
 }
 
-void EraseFile(std::string_view dosName) {
+namespace {
+// The erase's own checks; the file's final host target when it may go.
+std::string ErasableTarget(std::string_view dosName) {
   const std::string path = FinalHostTarget(HostPath(dosName));
-  if (IsDirectory(path)) throw RuntimeError::FromErrno(EISDIR);
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) throw RuntimeError::FromErrno(errno);
+  if (S_ISDIR(info.st_mode)) throw RuntimeError::FromErrno(EISDIR);
+  if (IsReadOnlyFile(path)) throw RuntimeError(ErrorAccessDenied);
+  // Erasing takes the right to change the directory.
+  const std::string directory = path.substr(0, std::max<size_t>(path.rfind('/'), 1));
+  if (faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) throw RuntimeError::FromErrno(errno);
+  return path;
+}
+}  // namespace
+
+void CheckErasable(std::string_view dosName) { ErasableTarget(dosName); }
+
+void EraseFile(std::string_view dosName) {
+  const std::string path = ErasableTarget(dosName);
   if (unlink(path.c_str()) != 0) throw RuntimeError::FromErrno(errno);
 }
 

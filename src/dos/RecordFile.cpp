@@ -191,8 +191,8 @@ void RecordFile::LockWhole(std::string_view dosName) { LockAtName(dosName, 0, 0)
 
 void RecordFile::Unlock() { SetLock(F_UNLCK, 0, 0); }
 
-bool RecordFile::UpdateRecord(std::string_view dosName, long record,
-                              const std::function<void(uint8_t*)>& change) {
+bool RecordFile::UpdateRecord(std::string_view dosName, long record, const std::function<void(uint8_t*)>& change,
+                              const std::function<bool(const uint8_t*)>& stillTheOne) {
   LockRecord(dosName, record);
   if (record < 0 || record >= Count()) {
     Unlock();
@@ -201,6 +201,10 @@ bool RecordFile::UpdateRecord(std::string_view dosName, long record,
   std::vector<uint8_t> bytes(static_cast<size_t>(recordSize_));
   Seek(record);
   Read(bytes.data());
+  if (stillTheOne && !stillTheOne(bytes.data())) {
+    Unlock();
+    return false;
+  }
   change(bytes.data());
   Seek(record);
   Write(bytes.data());

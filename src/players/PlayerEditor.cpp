@@ -18,7 +18,6 @@ namespace {
 
 struct PlayerEditorState {
   std::string fileName;   // the add-on path + FPLYRS.DAT
-  std::string tempName;   // FPLYRS2.DAT beside it, used by the delete
   RecordFile file;        // open for the whole run, except inside a delete
   long recordIndex = 0;   // the player shown, from 0
   PlayerRecord shown;     // read again from the file on every pass
@@ -135,13 +134,23 @@ const TextCommand TextCommands[] = {
     {'H', "`2  Enter new handle:`0", PlayerHandleCapacity, &PlayerRecord::Handle},
 };
 
-// Each change puts only its field into the record as the file holds it now; the next pass
-// shows the result. The mark becomes the opposite of what the screen showed, whatever the
-// add-on wrote since.
+// Another program deleted, reordered or replaced players since the screen was drawn: the
+// next pass shows the file as it is now.
+void ReportChangedMeanwhile(const PlayerEditorState& editor) {
+  WriteBottomMessage(BottomMessageRow, {"`0  " + editor.fileName + "`2 changed meanwhile: nothing was written."});
+}
+
+// Only the field the operator changed goes into the record as the file holds it now, and
+// only while that record is still the player shown; the next pass shows the result.
+void SaveChange(PlayerEditorState& editor, const std::function<void(PlayerRecord&)>& change) {
+  if (!UpdatePlayerRecord(editor.file, editor.fileName, editor.recordIndex, change, &editor.shown))
+    ReportChangedMeanwhile(editor);
+}
+
+// The mark becomes the opposite of what the screen showed, whatever the add-on wrote since.
 void SwitchMark(PlayerEditorState& editor, const FlagCommand& command) {
   const uint8_t wanted = editor.shown.*command.flag == 0 ? 1 : 0;
-  UpdatePlayerRecord(editor.file, editor.fileName, editor.recordIndex,
-                     [&](PlayerRecord& p) { p.*command.flag = wanted; });
+  SaveChange(editor, [&](PlayerRecord& p) { p.*command.flag = wanted; });
 }
 
 // The prompt goes on row 20, below the screen; the cursor stays hidden while typing.
@@ -155,16 +164,14 @@ void EnterAmount(PlayerEditorState& editor, const AmountCommand& command) {
   const std::string line = AskLine("  `2Enter new amount:`0");
   if (line.empty()) return;
   const int32_t amount = ClampNumber(ConvertNumberText(line), command.low, command.high);
-  UpdatePlayerRecord(editor.file, editor.fileName, editor.recordIndex,
-                     [&](PlayerRecord& p) { command.store(p, amount); });
+  SaveChange(editor, [&](PlayerRecord& p) { command.store(p, amount); });
 }
 
 void EnterText(PlayerEditorState& editor, const TextCommand& command) {
   const std::string line = AskLine(command.prompt);
   if (line.empty()) return;
   const std::string text = line.substr(0, command.capacity);
-  UpdatePlayerRecord(editor.file, editor.fileName, editor.recordIndex,
-                     [&](PlayerRecord& p) { p.*command.text = text; });
+  SaveChange(editor, [&](PlayerRecord& p) { p.*command.text = text; });
 }
 
 Next DeleteShownPlayer(PlayerEditorState& editor) {
@@ -176,7 +183,17 @@ Next DeleteShownPlayer(PlayerEditorState& editor) {
   WriteColorLine("`%You know it!");
   WriteLineEnd();
   MorePrompt();
-  const DeleteOutcome outcome = DeletePlayerRecord(editor.file, editor.fileName, editor.tempName, editor.recordIndex);
+  const DeleteOutcome outcome = DeletePlayerRecord(editor.file, editor.fileName, editor.recordIndex, &editor.shown);
+  if (outcome == DeleteOutcome::ChangedMeanwhile) {
+    ReportChangedMeanwhile(editor);
+    return Next::Pass;
+  }
+  if (outcome == DeleteOutcome::HeldByOthers) {
+    const std::vector<FileHolder> lateHolders = FindFileHolders(editor.fileName);
+    if (lateHolders.empty()) ReportChangedMeanwhile(editor);
+    else ShowInUse(editor.fileName, lateHolders, "Players can be deleted", WriteBottomMessage);
+    return Next::Pass;
+  }
   if (outcome == DeleteOutcome::FileKeptChanging) {
     WriteBottomMessage(BottomMessageRow,
                        {"`0  " + editor.fileName + "`2 kept changing while it was copied: nobody was deleted.",
@@ -270,7 +287,6 @@ void ReportMissingFile(const std::string& fileName) {
 void PlayerEditor(std::string_view addonPath) {
   PlayerEditorState editor;
   editor.fileName = PlayerFileName(addonPath);
-  editor.tempName = PlayerTempFileName(addonPath);
   if (!OpenPlayerFile(editor)) {
     ReportMissingFile(editor.fileName);
     return;

@@ -194,3 +194,30 @@ TEST(TerminalKeys, CtrlCIsFoundAmongKeysTypedAhead) {
 }
 
 }  // namespace
+
+// A sequence is kept up to MaxSequenceBytes; a longer one is dropped as unknown while its
+// bytes come, holding no memory, and nothing of it is typed.
+TEST(TerminalKeys, OverlongSequencesAreDroppedAsTheyCome) {
+  const std::string longestDel = "\x1b[" + std::string(MaxSequenceBytes - 4, '0') + "3~";
+  ASSERT_EQ(longestDel.size(), MaxSequenceBytes);
+  const struct { std::string bytes; const char* keys; } cases[] = {
+      {longestDel, "0:83"},
+      {"\x1b[0" + longestDel.substr(2) + "x", "120"},  // one byte too long: dropped, then x
+      {"\x1b[" + std::string(100, ';') + "A\x1b[B", "0:80"},
+      {"\x1b[" + std::string(100, '1') + "\x1b[C", "0:77"},
+      {"\x1b[" + std::string(100, '1') + "\r", "13"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.bytes.size();
+  // Ten megabytes of one sequence's digits: the decoder holds no more than the bound.
+  KeyDecoder decoder;
+  decoder.Feed("\x1b[");
+  const std::string digits(64 * 1024, '7');
+  for (int piece = 0; piece < 160; ++piece) {
+    decoder.Feed(digits);
+    ASSERT_LE(decoder.PendingSequenceBytes(), MaxSequenceBytes);
+  }
+  EXPECT_EQ(decoder.QueuedKeys(), 0u);
+  EXPECT_TRUE(decoder.WaitingForMore());
+  decoder.Feed("~q");
+  EXPECT_EQ(Show(Drain(decoder)), "113");
+}

@@ -85,7 +85,7 @@ TEST_F(PlayerE2E, BrowseMarkDeleteAndSearch) {
   PlayerRecord troll = players[1];
   troll.VisitedTroll = 1;
   EXPECT_EQ(drive.ReadFile("FLUSHKO/FPLYRS.DAT"), PlayerFileBytes({players[0], troll, players[2], players[4]}));
-  EXPECT_FALSE(drive.Exists("FLUSHKO/FPLYRS2.DAT"));
+  for (const std::string& name : drive.Entries("FLUSHKO")) EXPECT_NE(name.rfind(".FPLYRS.DAT.", 0), 0u) << name;
 }
 
 TEST_F(PlayerE2E, DeletingTheOnlyPlayerLeavesNoFile) {

@@ -382,7 +382,7 @@ TEST_F(PlayerEditorTest, DeletingTheOnlyPlayerErasesTheFileAndLeaves) {
   EXPECT_TRUE(Run("C:\\ADDON\\"));
   ExpectMainMenuBack();
   EXPECT_FALSE(drive.Exists("ADDON/FPLYRS.DAT"));
-  EXPECT_FALSE(drive.Exists("ADDON/FPLYRS2.DAT"));
+  EXPECT_TRUE(drive.Entries("ADDON").empty());
   EXPECT_FALSE(Run("C:\\ADDON\\"));
   EXPECT_EQ(console.RowTrimmed(22), "  C:\\ADDON\\FPLYRS.DAT file not found.  Either it was deleted, or no one");
 }

@@ -131,9 +131,7 @@ TEST(PlayerRecordLayout, TextsAreCutAtTheirCapacity) {
 
 TEST(PlayerFileNames, AddonPathOrCurrentDirectory) {
   EXPECT_EQ(PlayerFileName(""), "FPLYRS.DAT");
-  EXPECT_EQ(PlayerTempFileName(""), "FPLYRS2.DAT");
   EXPECT_EQ(PlayerFileName("C:\\BBS\\ADDON\\"), "C:\\BBS\\ADDON\\FPLYRS.DAT");
-  EXPECT_EQ(PlayerTempFileName("C:\\BBS\\ADDON\\"), "C:\\BBS\\ADDON\\FPLYRS2.DAT");
 }
 
 // ---- Search ----
@@ -177,7 +175,7 @@ class PlayerDelete : public ProgramTest {
                        const std::string& hostDir = "") {
     drive.WriteFile(hostDir + "FPLYRS.DAT", PlayerFileBytes(players));
     RecordFile file = RecordFile::OpenExisting(dosDir + "FPLYRS.DAT", PlayerRecordSize);
-    DeletePlayerRecord(file, dosDir + "FPLYRS.DAT", dosDir + "FPLYRS2.DAT", index);
+    DeletePlayerRecord(file, dosDir + "FPLYRS.DAT", index);
     return file;
   }
 };
@@ -191,7 +189,7 @@ TEST_F(PlayerDelete, ClosesTheGapAndReopensTheFile) {
     std::vector<PlayerRecord> expected;
     for (int k : c.kept) expected.push_back(players[static_cast<size_t>(k)]);
     EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), PlayerFileBytes(expected));
-    EXPECT_FALSE(drive.Exists("FPLYRS2.DAT"));
+    EXPECT_EQ(drive.Entries(), (std::vector<std::string>{"FPLYRS.DAT"})) << "no temporary file is left";
     ASSERT_TRUE(file.IsOpen());
     EXPECT_EQ(file.Count(), 2);
     EXPECT_EQ(ReadPlayerRecord(file, 1).Name, expected[1].Name);
@@ -202,22 +200,23 @@ TEST_F(PlayerDelete, KeepsTheAddOnsBytesOfEveryOtherRecord) {
   std::string raw = HandMadeRecord();
   drive.WriteFile("FPLYRS.DAT", raw + EncodedPlayer(SamplePlayer("x", "y")) + raw);
   RecordFile file = RecordFile::OpenExisting("FPLYRS.DAT", PlayerRecordSize);
-  DeletePlayerRecord(file, "FPLYRS.DAT", "FPLYRS2.DAT", 1);
+  DeletePlayerRecord(file, "FPLYRS.DAT", 1);
   EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), raw + raw);
 }
 
 TEST_F(PlayerDelete, TheOnlyRecordErasesTheFile) {
   RecordFile file = DeleteOne(NumberedPlayers(1), 0);
-  EXPECT_FALSE(drive.Exists("FPLYRS.DAT"));
-  EXPECT_FALSE(drive.Exists("FPLYRS2.DAT"));
+  EXPECT_TRUE(drive.Entries().empty());
   EXPECT_FALSE(file.IsOpen());
 }
 
-TEST_F(PlayerDelete, ALeftoverTemporaryFileIsEmptiedFirst) {
+// Another writer's temporary file, or one a killed run left, is not this delete's to remove.
+TEST_F(PlayerDelete, LeavesOtherTemporaryFilesAlone) {
   drive.WriteFile("FPLYRS2.DAT", std::string(20 * PlayerRecordSize, 'z'));
+  drive.WriteFile(".FPLYRS.DAT.1.00000000", "another writer's");
   DeleteOne(NumberedPlayers(3), 1);
   EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), PlayerFileBytes({NumberedPlayers(3)[0], NumberedPlayers(3)[2]}));
-  EXPECT_FALSE(drive.Exists("FPLYRS2.DAT"));
+  EXPECT_EQ(drive.Entries(), (std::vector<std::string>{".FPLYRS.DAT.1.00000000", "FPLYRS.DAT", "FPLYRS2.DAT"}));
 }
 
 TEST_F(PlayerDelete, WorksInTheAddOnsDirectoryAndLeavesNothingInTheCurrentOne) {
@@ -225,7 +224,7 @@ TEST_F(PlayerDelete, WorksInTheAddOnsDirectoryAndLeavesNothingInTheCurrentOne) {
   drive.ChangeTo("WORK");
   DeleteOne(NumberedPlayers(3), 2, "C:\\BBS\\ADDON\\", "BBS/ADDON/");
   EXPECT_EQ(drive.ReadFile("BBS/ADDON/FPLYRS.DAT"), PlayerFileBytes({NumberedPlayers(3)[0], NumberedPlayers(3)[1]}));
-  EXPECT_FALSE(drive.Exists("BBS/ADDON/FPLYRS2.DAT"));
+  EXPECT_EQ(drive.Entries("BBS/ADDON"), (std::vector<std::string>{"FPLYRS.DAT"}));
   EXPECT_TRUE(std::filesystem::is_empty(drive.Path("WORK")));
 }
 
@@ -246,7 +245,7 @@ TEST_F(PlayerDelete, WaitsForTheGamesLockAndKeepsWhatTheGameWroteUnderIt) {
     Game::Unlock(fd);
     close(fd);
   });
-  EXPECT_EQ(DeletePlayerRecord(file, "FPLYRS.DAT", "FPLYRS2.DAT", 1), DeleteOutcome::Removed);
+  EXPECT_EQ(DeletePlayerRecord(file, "FPLYRS.DAT", 1), DeleteOutcome::Removed);
   EXPECT_EQ(game.Wait(), 0);
   EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), PlayerFileBytes({players[0], players[2], SamplePlayer("Played", "P4"),
                                                            SamplePlayer("Newcomer", "N5")}));
@@ -261,7 +260,7 @@ TEST_F(PlayerDelete, DeletesFromTheFileThatReplacedTheOneOpen) {
     Game::ReplaceByRename(drive.Path("FPLYRS.DAT").string(), PlayerFileBytes(players));
   });
   EXPECT_EQ(game.Wait(), 0);
-  EXPECT_EQ(DeletePlayerRecord(file, "FPLYRS.DAT", "FPLYRS2.DAT", 1), DeleteOutcome::Removed);
+  EXPECT_EQ(DeletePlayerRecord(file, "FPLYRS.DAT", 1), DeleteOutcome::Removed);
   EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), PlayerFileBytes({players[0], players[2], players[3], players[4]}));
 }
 
@@ -289,7 +288,11 @@ TEST_F(PlayerDelete, GivesUpOnAFileThatAProgramWithoutLocksKeepsWriting) {
     close(watch);
     close(fd);
   });
-  EXPECT_EQ(DeletePlayerRecord(file, "FPLYRS.DAT", "FPLYRS2.DAT", 0), DeleteOutcome::FileKeptChanging);
+  // A copy the game's write missed (a slow machine) meets the game as a holder just before
+  // the rename: nothing is deleted either way.
+  const DeleteOutcome outcome = DeletePlayerRecord(file, "FPLYRS.DAT", 0);
+  EXPECT_TRUE(outcome == DeleteOutcome::FileKeptChanging || outcome == DeleteOutcome::HeldByOthers)
+      << static_cast<int>(outcome);
   drive.WriteFile("FPLYRS.DAT.stop", "");
   EXPECT_EQ(game.Wait(), 0);
   // Nobody deleted, nothing lost, no temporary file left, and the file still open.
@@ -297,7 +300,7 @@ TEST_F(PlayerDelete, GivesUpOnAFileThatAProgramWithoutLocksKeepsWriting) {
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(after.substr(0, CounterAt), before.substr(0, CounterAt));
   EXPECT_EQ(after.substr(CounterAt + 1), before.substr(CounterAt + 1));
-  EXPECT_FALSE(drive.Exists("FPLYRS2.DAT"));
+  EXPECT_EQ(drive.Entries(), (std::vector<std::string>{"FPLYRS.DAT", "FPLYRS.DAT.stop"}));
   ASSERT_TRUE(file.IsOpen());
   EXPECT_EQ(file.Count(), 20000);
 }
@@ -310,7 +313,7 @@ TEST(PlayerDeleteChild, DeleteRecordOne) {
   SKIP_UNLESS_CHILD();
   try {
     RecordFile file = RecordFile::OpenExisting("FPLYRS.DAT", PlayerRecordSize);
-    DeletePlayerRecord(file, "FPLYRS.DAT", "FPLYRS2.DAT", 1);
+    DeletePlayerRecord(file, "FPLYRS.DAT", 1);
   } catch (const RuntimeError&) {
     std::_Exit(50);
   }
@@ -331,7 +334,6 @@ class PlayerDeleteFaults : public ProgramTest {
     for (; nth < 100; ++nth) {
       SCOPED_TRACE(action + " at operation " + std::to_string(nth));
       drive.WriteFile("FPLYRS.DAT", before);
-      std::filesystem::remove(drive.Path("FPLYRS2.DAT"));
       const int status = RunTestInChild(
           "PlayerDeleteChild.DeleteRecordOne",
           {std::string("LD_PRELOAD=") + FLUSHCFG_FAILSHIM, "FAULT_OPS=open,read,write,fsync,close,rename,unlink,ftruncate",
@@ -344,7 +346,7 @@ class PlayerDeleteFaults : public ProgramTest {
       }
       EXPECT_EQ(status, action == "kill" ? 128 + SIGKILL : 50);
       if (action == "fail") {
-        EXPECT_FALSE(drive.Exists("FPLYRS2.DAT"));
+        EXPECT_EQ(drive.Entries(), (std::vector<std::string>{"FPLYRS.DAT"}));
       }
     }
     EXPECT_GT(nth, 3) << "the sweep met too few file operations";

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -36,6 +37,13 @@ void TempDrive::WriteFile(std::string_view relative, std::string_view bytes) con
 }
 
 bool TempDrive::Exists(std::string_view relative) const { return fs::exists(Path(relative)); }
+
+std::vector<std::string> TempDrive::Entries(std::string_view relative) const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Path(relative))) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 void ResetProgramState() { ResetStartState(); }
 

@@ -25,6 +25,8 @@ class TempDrive : public TemporaryDrive {
   std::string ReadFile(std::string_view relative) const;  // all bytes; fails the test if absent
   void WriteFile(std::string_view relative, std::string_view bytes) const;
   bool Exists(std::string_view relative) const;
+  // The names in a directory below the root, sorted: what a rewrite left beside its file.
+  std::vector<std::string> Entries(std::string_view relative = "") const;
 };
 
 // The program's start state (ResetStartState) for one test.

@@ -84,9 +84,15 @@ void KeyDecoder::Timeout() {
   }
   partial_.clear();
   utf8Missing_ = 0;
+  droppingSequence_ = false;
 }
 
 void KeyDecoder::FeedByte(uint8_t byte) {
+  if (droppingSequence_) {
+    if (IsParameterOrIntermediate(byte)) return;
+    droppingSequence_ = false;
+    if (IsFinalByte(byte)) return;  // the end of the dropped sequence
+  }
   if (partial_.empty()) {
     FeedPlain(byte);
     return;
@@ -115,6 +121,11 @@ void KeyDecoder::FeedByte(uint8_t byte) {
   }
   if (!linuxFunction && IsParameterOrIntermediate(byte)) {
     partial_ += static_cast<char>(byte);
+    // No room left for the final byte: no key is that long.
+    if (partial_.size() >= MaxSequenceBytes) {
+      partial_.clear();
+      droppingSequence_ = true;
+    }
     return;
   }
   // A byte that cannot be part of a sequence: the sequence is broken, the byte is a key.

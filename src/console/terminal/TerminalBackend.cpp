@@ -97,6 +97,9 @@ long long NowMs() {
 
 const ProgramEnd HangUp{128 + SIGHUP, ""};
 
+// Keys typed ahead that are read in from the terminal before the program takes them.
+constexpr size_t MaxQueuedKeys = 4096;
+
 // "needs 80x25, now WxH", broken at its blanks into rows that fit the terminal: with autowrap
 // off, a longer row would pile up in the last column and read "needs 80x5".
 std::string SizeNotice(int columns, int rows) {
@@ -250,6 +253,8 @@ KeyEvent TerminalBackend::ReadKey() {
   for (;;) {
     KeyEvent key;
     while (decoder_.Next(key)) {
+      // A signal acts before the next of the keys typed ahead, however many wait.
+      HandleSignals(DrainSignalPipe());
       // Ctrl-Z suspends here and is never a key of the program.
       if (key.character == 26) {
         HandleSignals(Suspend());
@@ -294,7 +299,8 @@ void TerminalBackend::DropUnseenKeys() {
 // typed ahead of it stay queued for later reads.
 void TerminalBackend::TakeWaitingInput() {
   if (!active_) return;
-  while (InputReady(0)) ReadInput();
+  // A paste larger than that waits in the terminal's own buffer, not in our memory.
+  while (decoder_.QueuedKeys() < MaxQueuedKeys && InputReady(0)) ReadInput();
   if (decoder_.Holds(KeyCtrlC)) throw CtrlBreakEnd();
 }
 
