@@ -27,7 +27,7 @@ const Usage Usages[] = {
     {"uninstall", "usage: flushcfg uninstall"},
     {"reset-monsters", "usage: flushcfg reset-monsters --yes"},
     {"export", "usage: flushcfg export players|monsters [--format json|csv] [--output FILE]"},
-    {"import", "usage: flushcfg import players|monsters FILE [--dry-run]"},
+    {"import", "usage: flushcfg import players|monsters FILE [--dry-run] [--if-unchanged]"},
 };
 
 std::string_view UsageLine(const CLI::App& app) {
@@ -49,9 +49,8 @@ constexpr std::string_view Footer =
 struct Choices {
   std::string what;  // players or monsters
   std::string form = "json";
-  std::string output;
+  ExchangeOptions exchange;
   std::string input;
-  bool dryRun = false;
   bool confirmed = false;
 };
 
@@ -87,18 +86,21 @@ std::vector<Command> DefineCommands(CLI::App& app, Choices& choices, std::ostrea
   CLI::App* exporter =
       AddRecordsArgument(app.add_subcommand("export", "write the players or the monsters out"), choices);
   exporter->add_option("--format,-f", choices.form, "json (the default) or csv")->check(CLI::IsMember({"json", "csv"}));
-  exporter->add_option("--output,-o", choices.output, "the file to write; standard output without it");
+  exporter->add_option("--output,-o", choices.exchange.outputPath,
+                       "the file to write, replaced whole; - or none is standard output");
   commands.push_back({exporter, [&] {
-                        const ExportForm form = choices.form == "csv" ? ExportForm::Csv : ExportForm::Json;
-                        return ExportRecords(FormatOf(choices.what), form, choices.output, out, err);
+                        choices.exchange.form = choices.form == "csv" ? ExportForm::Csv : ExportForm::Json;
+                        return ExportRecords(FormatOf(choices.what), choices.exchange, out, err);
                       }});
 
   CLI::App* importer = AddRecordsArgument(
       app.add_subcommand("import", "replace the player or monster file with an export (JSON)"), choices);
   importer->add_option("FILE", choices.input, "the JSON file; - reads standard input")->required();
-  importer->add_flag("--dry-run,-n", choices.dryRun, "validate and report only");
+  importer->add_flag("--dry-run,-n", choices.exchange.dryRun, "validate and report only");
+  importer->add_flag("--if-unchanged", choices.exchange.ifUnchanged,
+                     "only if the data file is still what the export was taken from; else status 75");
   commands.push_back(
-      {importer, [&] { return ImportRecords(FormatOf(choices.what), choices.input, choices.dryRun, err); }});
+      {importer, [&] { return ImportRecords(FormatOf(choices.what), choices.input, choices.exchange, out, err); }});
   return commands;
 }
 
@@ -122,6 +124,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     for (const Command& command : commands)
       if (command.app->parsed()) return command.run();
   } catch (const FileFailure& failure) {
+    if (failure.code == ExitBrokenPipe) return ExitBrokenPipe;  // the reader has gone: nothing to say
     Say(err, FailureText(failure));
     return failure.code;
   } catch (const RuntimeError& error) {

@@ -8,7 +8,7 @@
 #include "dos/ProgramStop.h"
 
 // Beside these, a failed file operation exits with its DOS code (2 not found, ...).
-enum ExitStatus : int { ExitSuccess = 0, ExitRefused = 1, ExitUsage = 64 };
+enum ExitStatus : int { ExitSuccess = 0, ExitRefused = 1, ExitUsage = 64, ExitBusy = 75, ExitBrokenPipe = 141 };
 
 // A failed file operation, with the file named as the user knows it.
 struct FileFailure {

@@ -117,10 +117,11 @@ TEST_F(ExportTest, FileFailuresNameTheFileAndExitWithTheirDosCode) {
   EXPECT_NE(noOutput.err.find("NOWHERE/m.json: not found (error 2)"), std::string::npos) << noOutput.err;
 }
 
-TEST_F(ExportTest, APartialRecordAtTheEndIsLeftOutWithAWarning) {
+// A backup script must see it: the status is 1, with the whole records written.
+TEST_F(ExportTest, APartialRecordAtTheEndIsLeftOutAndNamed) {
   drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes({SamplePlayer("One", "1")}) + std::string(45, 'x'));
   const CommandResult result = Run({"export", "players"});
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(json::parse(result.out)["players"].size(), 1u);
   EXPECT_EQ(result.err, "flushcfg: FPLYRS.DAT: the last 45 bytes are no whole record; left out\n");
 }

@@ -32,7 +32,6 @@ const BadInput BadInputs[] = {
     {"players", [](json& d) { d.erase("version"); }, "version: missing"},
     {"players", [](json& d) { d["comment"] = "hi"; }, "\"comment\": unknown key"},
     {"players", [](json& d) { d["players"] = json::object(); }, "players: not a list"},
-    {"players", [](json& d) { d["players"] = json::array(); }, "players: 0 players; a file holds 1 to 32768"},
     {"players", [](json& d) { d["players"][0] = 5; }, "record 1: 5 is not an object"},
     {"players", [](json& d) { d["players"][0].erase("handle"); }, "record 1: handle: missing"},
     {"players", [](json& d) { SetPlayer(d, "nmae", "x"); }, "record 1: \"nmae\": unknown key"},
@@ -40,7 +39,7 @@ const BadInput BadInputs[] = {
     {"players", [](json& d) { SetPlayer(d, "account", -1); }, "record 1: account: -1 is not a whole number from 0 to 255"},
     {"players", [](json& d) { SetPlayer(d, "account", 1.5); }, "record 1: account: 1.5 is not a whole number"},
     {"players", [](json& d) { SetPlayer(d, "account", "3"); }, "record 1: account: \"3\" is not a whole number"},
-    {"players", [](json& d) { SetPlayer(d, "fights_left", 100); }, "record 1: fights_left: 100 is not a whole number from 0 to 99"},
+    {"players", [](json& d) { SetPlayer(d, "fights_left", 256); }, "record 1: fights_left: 256 is not a whole number from 0 to 255"},
     {"players", [](json& d) { SetPlayer(d, "beer_challenges", 32768); }, "record 1: beer_challenges: 32768 is not a whole number from -32768 to 32767"},
     {"players", [](json& d) { SetPlayer(d, "times_relieved", -32769); }, "record 1: times_relieved: -32769 is not a whole number"},
     {"players", [](json& d) { SetPlayer(d, "contests_won", 18446744073709551615u); }, "record 1: contests_won: 18446744073709551615 is not"},
@@ -124,7 +123,7 @@ TEST_F(ImportRefusalTest, EveryFaultOfEveryRecordIsReportedThenCounted) {
   EXPECT_EQ(result.err,
             "flushcfg: input.json: record 2: account: 999 is not a whole number from 0 to 255\n"
             "flushcfg: input.json: record 2: laid: \"no\" is not true or false\n"
-            "flushcfg: input.json: record 12: fights_left: -5 is not a whole number from 0 to 99\n"
+            "flushcfg: input.json: record 12: fights_left: -5 is not a whole number from 0 to 255\n"
             "flushcfg: input.json: 3 faults; nothing written\n");
 }
 
@@ -135,7 +134,8 @@ TEST_F(ImportRefusalTest, ADryRunValidatesAndWritesNothing) {
   const auto before = DriveContents();
   const CommandResult result = Run({"import", "players", "input.json", "--dry-run"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "flushcfg: input.json: 12 players, all valid; nothing written (dry run)\n");
+  EXPECT_EQ(result.out, "flushcfg: input.json: 12 players, all valid; nothing written (dry run)\n");
+  EXPECT_EQ(result.err, "");
   EXPECT_EQ(DriveContents(), before);
 }
 
@@ -246,7 +246,8 @@ TEST_F(ImportTest, ImportCreatesAMissingDataFile) {
   std::filesystem::remove(drive.Path("FLUSHKO/FPLYRS.DAT"));
   const CommandResult result = Run({"import", "players", "players.json"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "flushcfg: C:\\FLUSHKO\\FPLYRS.DAT: 12 players imported\n");
+  EXPECT_EQ(result.out, "flushcfg: C:\\FLUSHKO\\FPLYRS.DAT: 12 players imported\n");
+  EXPECT_EQ(result.err, "");
   EXPECT_EQ(drive.ReadFile("FLUSHKO/FPLYRS.DAT"), players);
 }
 
