@@ -33,14 +33,20 @@ std::optional<std::string> ReadHostFile(const std::string& path, size_t limit) {
   const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw FileFailure{path, DosErrorFromErrno(errno)};
   std::string text;
+  struct stat status;
+  size_t piece = PieceBytes;
+  // A file's size spares the copies of a growing buffer; a pipe or a device is read in pieces.
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+    piece = std::min(static_cast<size_t>(status.st_size), limit) + 1;
   for (;;) {
-    text.resize(text.size() + PieceBytes);
-    const size_t before = text.size() - PieceBytes;
-    const ssize_t got = read(fd, text.data() + before, PieceBytes);
+    text.resize(text.size() + piece);
+    const size_t before = text.size() - piece;
+    const ssize_t got = read(fd, text.data() + before, piece);
     if (got < 0 && errno == EINTR) {
       text.resize(before);
       continue;
     }
+    piece = PieceBytes;
     if (got < 0) {
       const int error = errno;
       if (!standardInput) close(fd);

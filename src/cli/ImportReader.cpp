@@ -235,8 +235,11 @@ class ImportReader {
     const long long faultsBefore = result_.faults.count;
     uint32_t given = 0;  // the record's fields given so far, by bit
     std::vector<std::string> unknownKeys;
+    const RecordField* expected = format_.fields.data();  // exports give the fields in table order
     for (JsonToken token = Next(); token != JsonToken::ObjectEnd; token = Next()) {
-      const RecordField* field = FindField(format_, tokens_.Text());
+      const bool inOrder = expected != format_.fields.data() + format_.fields.size() && expected->key == tokens_.Text();
+      const RecordField* field = inOrder ? expected : FindField(format_, tokens_.Text());
+      if (field) expected = field + 1;
       bool twice = false;
       std::string unknown;
       if (field) {

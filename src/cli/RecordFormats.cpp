@@ -1,5 +1,6 @@
 #include "cli/RecordFormats.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -106,6 +107,11 @@ std::string CodePointName(char32_t code) {
 // Each returns what is wrong with the value, or nothing when it is stored.
 std::string StoreText(const RecordField& field, const FieldValue& value, uint8_t* record) {
   if (value.kind != FieldValue::Kind::Text) return Shown(value) + " is not a text";
+  const bool plain = std::all_of(value.text.begin(), value.text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+  if (plain && value.text.size() <= static_cast<size_t>(field.size)) {
+    WriteShortString(record + field.offset, field.size, value.text);  // printable ASCII is its own code page 437
+    return {};
+  }
   std::string bytes;
   char32_t missing = 0;
   if (!Utf8ToCp437Text(value.text, &bytes, &missing))
@@ -187,11 +193,20 @@ const ByteSpellings& SpellingsOf(ExportForm form) {
 // quotes doubled (line breaks are stored as bytes 10 and 13, whose glyphs are no line break).
 void AppendText(std::string& out, ExportForm form, std::string_view bytes) {
   const ByteSpellings& spellings = SpellingsOf(form);
-  const bool quoted = form == ExportForm::Json || bytes.find_first_of(",\"") != std::string_view::npos;
+  const bool json = form == ExportForm::Json;
+  const bool quoted = json || bytes.find_first_of(",\"") != std::string_view::npos;
   if (quoted) out += '"';
-  for (char byte : bytes) {
-    if (form == ExportForm::Csv && byte == '"') out += '"';
-    out += spellings[static_cast<uint8_t>(byte)];
+  while (!bytes.empty()) {
+    // Printable ASCII stands for itself: appended a run at a time.
+    size_t run = 0;
+    while (run < bytes.size() && bytes[run] >= ' ' && bytes[run] <= '~' && bytes[run] != '"' && bytes[run] != '\\')
+      ++run;
+    out.append(bytes.substr(0, run));
+    bytes.remove_prefix(run);
+    if (bytes.empty()) break;
+    if (!json && bytes.front() == '"') out += '"';
+    out += spellings[static_cast<uint8_t>(bytes.front())];
+    bytes.remove_prefix(1);
   }
   if (quoted) out += '"';
 }
@@ -215,7 +230,7 @@ void AppendAddonBytes(std::string& out, ExportForm form, const uint8_t* record) 
 
 void AppendValue(std::string& out, ExportForm form, const RecordField& field, const uint8_t* record, long index) {
   switch (field.kind) {
-    case FieldKind::Text: AppendText(out, form, ReadShortString(record + field.offset, field.size)); break;
+    case FieldKind::Text: AppendText(out, form, ShortStringView(record + field.offset, field.size)); break;
     case FieldKind::Number: AppendNumber(out, ReadNumber(field, record)); break;
     case FieldKind::Flag: out += record[field.offset] != 0 ? "true" : "false"; break;
     case FieldKind::AddonBytes: AppendAddonBytes(out, form, record); break;

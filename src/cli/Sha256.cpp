@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define FLUSHCFG_SHA_EXTENSIONS 1
+#endif
+
 namespace {
 
 constexpr uint32_t RoundConstants[64] = {
@@ -18,12 +23,7 @@ constexpr uint32_t RoundConstants[64] = {
 
 constexpr uint32_t RotateRight(uint32_t value, int bits) { return (value >> bits) | (value << (32 - bits)); }
 
-}  // namespace
-
-Sha256::Sha256()
-    : state_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
-
-void Sha256::Block(const uint8_t* block) {
+void PortableBlock(std::array<uint32_t, 8>& state, const uint8_t* block) {
   uint32_t w[64];
   for (int i = 0; i < 16; ++i)
     w[i] = uint32_t{block[4 * i]} << 24 | uint32_t{block[4 * i + 1]} << 16 | uint32_t{block[4 * i + 2]} << 8 |
@@ -33,8 +33,8 @@ void Sha256::Block(const uint8_t* block) {
     const uint32_t s1 = RotateRight(w[i - 2], 17) ^ RotateRight(w[i - 2], 19) ^ (w[i - 2] >> 10);
     w[i] = w[i - 16] + s0 + w[i - 7] + s1;
   }
-  uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-  uint32_t e = state_[4], f = state_[5], g = state_[6], h = state_[7];
+  uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+  uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
   for (int i = 0; i < 64; ++i) {
     const uint32_t s1 = RotateRight(e, 6) ^ RotateRight(e, 11) ^ RotateRight(e, 25);
     const uint32_t choice = (e & f) ^ (~e & g);
@@ -50,14 +50,73 @@ void Sha256::Block(const uint8_t* block) {
     b = a;
     a = t1 + s0 + majority;
   }
-  state_[0] += a;
-  state_[1] += b;
-  state_[2] += c;
-  state_[3] += d;
-  state_[4] += e;
-  state_[5] += f;
-  state_[6] += g;
-  state_[7] += h;
+  state[0] += a;
+  state[1] += b;
+  state[2] += c;
+  state[3] += d;
+  state[4] += e;
+  state[5] += f;
+  state[6] += g;
+  state[7] += h;
+}
+
+#ifdef FLUSHCFG_SHA_EXTENSIONS
+// Four rounds at a time with the SHA instructions; the state is held as ABEF and CDGH.
+__attribute__((target("sha,sse4.1,ssse3"))) void ExtensionBlocks(std::array<uint32_t, 8>& state, const uint8_t* data,
+                                                                   size_t count) {
+  const __m128i byteOrder = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+  __m128i dcba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0]));
+  __m128i hgfe = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4]));
+  const __m128i cdab = _mm_shuffle_epi32(dcba, 0xB1);
+  const __m128i efgh = _mm_shuffle_epi32(hgfe, 0x1B);
+  __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+  __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+  for (; count > 0; --count, data += 64) {
+    const __m128i abefBefore = abef, cdghBefore = cdgh;
+    __m128i message[4];
+    for (int group = 0; group < 16; ++group) {
+      __m128i& current = message[group % 4];
+      __m128i& previous = message[(group + 3) % 4];
+      __m128i& following = message[(group + 1) % 4];
+      if (group < 4)
+        current = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * group)), byteOrder);
+      __m128i words =
+          _mm_add_epi32(current, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&RoundConstants[4 * group])));
+      cdgh = _mm_sha256rnds2_epu32(cdgh, abef, words);
+      if (group >= 3 && group <= 14) {
+        following = _mm_add_epi32(following, _mm_alignr_epi8(current, previous, 4));
+        following = _mm_sha256msg2_epu32(following, current);
+      }
+      words = _mm_shuffle_epi32(words, 0x0E);
+      abef = _mm_sha256rnds2_epu32(abef, cdgh, words);
+      if (group >= 1 && group <= 12) previous = _mm_sha256msg1_epu32(previous, current);
+    }
+    abef = _mm_add_epi32(abef, abefBefore);
+    cdgh = _mm_add_epi32(cdgh, cdghBefore);
+  }
+  const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+  const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[0]), _mm_blend_epi16(feba, dchg, 0xF0));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), _mm_alignr_epi8(dchg, feba, 8));
+}
+#endif
+
+}  // namespace
+
+Sha256::Sha256(Engine engine)
+    : state_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {
+#ifdef FLUSHCFG_SHA_EXTENSIONS
+  extensions_ = engine == Engine::Best && __builtin_cpu_supports("sha");
+#else
+  (void)engine;
+#endif
+}
+
+void Sha256::Blocks(const uint8_t* blocks, size_t count) {
+#ifdef FLUSHCFG_SHA_EXTENSIONS
+  if (extensions_) return ExtensionBlocks(state_, blocks, count);
+#endif
+  for (size_t k = 0; k < count; ++k) PortableBlock(state_, blocks + 64 * k);
 }
 
 void Sha256::Add(std::string_view bytes) {
@@ -71,10 +130,12 @@ void Sha256::Add(std::string_view bytes) {
     at += taken;
     left -= taken;
     if (pendingSize_ < pending_.size()) return;
-    Block(pending_.data());
+    Blocks(pending_.data(), 1);
     pendingSize_ = 0;
   }
-  for (; left >= 64; at += 64, left -= 64) Block(at);
+  Blocks(at, left / 64);
+  at += left / 64 * 64;
+  left %= 64;
   std::memcpy(pending_.data(), at, left);
   pendingSize_ = left;
 }
