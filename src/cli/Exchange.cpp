@@ -204,9 +204,8 @@ int ExportTo(const RecordFormat& format, ExportForm form, const std::string& dat
 
 // ---- Import ----
 
-std::string Counted(long long count, std::string_view what) {
-  return std::to_string(count) + " " + std::string(what) + (count == 1 ? "" : "s");
-}
+std::string Plural(long long count, std::string_view what) { return std::string(what) + (count == 1 ? "" : "s"); }
+std::string Counted(long long count, std::string_view what) { return std::to_string(count) + " " + Plural(count, what); }
 
 // The first lines, then how many more there are: one mistake made in every record of a
 // large file must not flood the terminal or cron's mail.
@@ -214,7 +213,7 @@ void SayLines(std::ostream& err, const std::string& source, const ReportLines& r
               std::string_view what) {
   for (const std::string& line : report.lines) Say(err, source + ": " + std::string(prefix) + line);
   const long long more = report.count - static_cast<long long>(report.lines.size());
-  if (more > 0) Say(err, source + ": " + Counted(more, what) + " more, not shown");
+  if (more > 0) Say(err, source + ": " + std::to_string(more) + " more " + Plural(more, what) + ", not shown");
 }
 
 bool SameAsSource(const std::string& dataFile, const ExportSource& source) {
