@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -27,36 +29,46 @@ constexpr size_t PieceBytes = 1 << 16;  // what is read and written at a time
 
 // ---- Host files: the export's output and the import's input are Unix paths ----
 
+// An input's bytes, in memory that is not cleared first: reading 10 MB of JSON should cost
+// little more than the copy the kernel makes.
+struct InputText {
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+  size_t capacity = 0;
+  std::string_view View() const { return {bytes.get(), size}; }
+  void Reserve(size_t wanted) {
+    if (wanted <= capacity) return;
+    auto larger = std::make_unique_for_overwrite<char[]>(wanted);
+    if (size > 0) std::memcpy(larger.get(), bytes.get(), size);
+    bytes = std::move(larger);
+    capacity = wanted;
+  }
+};
+
 // The whole input, or nothing when it is longer than limit bytes (a device never ends).
-std::optional<std::string> ReadHostFile(const std::string& path, size_t limit) {
+std::optional<InputText> ReadHostFile(const std::string& path, size_t limit) {
   const bool standardInput = path == StandardStream;
   const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw FileFailure{path, DosErrorFromErrno(errno)};
-  std::string text;
+  InputText text;
   struct stat status;
-  size_t piece = PieceBytes;
-  // A file's size spares the copies of a growing buffer; a pipe or a device is read in pieces.
-  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
-    piece = std::min(static_cast<size_t>(status.st_size), limit) + 1;
+  // A file's size spares the copies of a growing buffer; a pipe or a device grows it.
+  const bool sized = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
+  text.Reserve(sized ? std::min(static_cast<size_t>(status.st_size), limit) + 1 : PieceBytes);
   for (;;) {
-    text.resize(text.size() + piece);
-    const size_t before = text.size() - piece;
-    const ssize_t got = read(fd, text.data() + before, piece);
-    if (got < 0 && errno == EINTR) {
-      text.resize(before);
-      continue;
-    }
-    piece = PieceBytes;
+    if (text.size == text.capacity) text.Reserve(std::min(2 * text.capacity, limit + 1));
+    const ssize_t got = read(fd, text.bytes.get() + text.size, text.capacity - text.size);
+    if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       const int error = errno;
       if (!standardInput) close(fd);
       throw FileFailure{path, DosErrorFromErrno(error)};
     }
-    text.resize(before + static_cast<size_t>(got));
-    if (got == 0 || text.size() > limit) break;
+    text.size += static_cast<size_t>(got);
+    if (got == 0 || text.size > limit) break;
   }
   if (!standardInput) close(fd);
-  if (text.size() > limit) return std::nullopt;
+  if (text.size > limit) return std::nullopt;
   return text;
 }
 
@@ -247,13 +259,13 @@ int EraseData(const std::string& dataFile, const ExchangeOptions& options, const
   return ExitSuccess;
 }
 
+// The look at the data file comes under the lock, at the last moment before the rename: a
+// game node that opened the file, or wrote it, while the new one was written is seen.
 int ReplaceData(const std::string& dataFile, const std::string& bytes, const ExchangeOptions& options,
                 const ExportSource& source, std::ostream& err) {
   SafeReplacement replacement = SafeReplacement::Begin(dataFile);
-  Standing standing = LookAt(dataFile, options, source, err);
-  if (standing != Standing::Clear) return StandingStatus(standing);
   replacement.Write(bytes);
-  // Another program may have opened the file while the new one was written.
+  Standing standing = Standing::Clear;
   if (!replacement.Commit([&] { return (standing = LookAt(dataFile, options, source, err)) == Standing::Clear; }))
     return StandingStatus(standing);
   return ExitSuccess;
@@ -305,13 +317,13 @@ int ImportRecords(const RecordFormat& format, const std::string& inputPath, cons
   LimitWriteLockWait(CommandLineLockWaitMs);
   const std::string source = inputPath == StandardStream ? "standard input" : inputPath;
   const size_t limit = LargestImportBytes(format);
-  const std::optional<std::string> text = ReadHostFile(inputPath, limit);
+  const std::optional<InputText> text = ReadHostFile(inputPath, limit);
   if (!text) {
     Say(err, source + ": longer than the largest export of " + std::string(format.what) + " (" +
                  std::to_string(limit) + " bytes); nothing written");
     return ExitRefused;
   }
-  const ImportedRecords imported = RecordsFromJson(format, *text);
+  const ImportedRecords imported = RecordsFromJson(format, text->View());
   if (imported.faults.count > 0) {
     SayLines(err, source, imported.faults, "", "fault");
     Say(err, source + ": " + Counted(imported.faults.count, "fault") + "; nothing written");

@@ -300,6 +300,8 @@ size_t LongestValue(const RecordField& field) {
 
 ImportedRecords RecordsFromJson(const RecordFormat& format, std::string_view text) {
   ImportedRecords result;
+  // Untouched until records fill it, so the largest file costs no memory up front.
+  result.bytes.reserve(static_cast<size_t>(format.mostRecords) * static_cast<size_t>(format.recordSize));
   ImportReader(format, text, result).Read();
   return result;
 }
