@@ -28,7 +28,7 @@ class CliTest : public ::testing::Test {
   TempDrive drive;
 };
 
-// Random records in a valid shape: text lengths within capacity, fights at most 99; every
+// Random records in a valid shape: text lengths within capacity; every
 // other byte, the bytes behind the texts included, at random.
 std::string FuzzedPlayers(int count, unsigned seed);
 std::string FuzzedMonsters(unsigned seed);
