@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -81,15 +82,23 @@ void BM_PlainRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// As `flushcfg export players > file` runs: standard output is a file, as the copy's is.
+void ExportToFile(std::vector<const char*> argv) {
+  std::ofstream out(Drive().drive.Path("export.out"), std::ios::binary | std::ios::trunc);
+  std::ostringstream err;
+  argv.insert(argv.begin(), "flushcfg");
+  Check(RunCommandLine(static_cast<int>(argv.size()), argv.data(), out, err) == 0, "export");
+}
+
 void BM_ExportJson(benchmark::State& state) {
   Drive();
-  for (auto _ : state) benchmark::DoNotOptimize(BenchDrive::Command({"export", "players"}));
+  for (auto _ : state) ExportToFile({"export", "players"});
 }
 BENCHMARK(BM_ExportJson)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ExportCsv(benchmark::State& state) {
   Drive();
-  for (auto _ : state) benchmark::DoNotOptimize(BenchDrive::Command({"export", "players", "--format", "csv"}));
+  for (auto _ : state) ExportToFile({"export", "players", "--format", "csv"});
 }
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
 
