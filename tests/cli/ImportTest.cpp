@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "cli/CliTest.h"
+#include "cli/Exchange.h"
 #include "dos/RecordFields.h"
 #include "monsters/DefaultMonsters.h"
 #include "monsters/MonsterFile.h"
@@ -455,6 +457,29 @@ TEST_F(ImportBackTest, AMalformedSourceIsAFault) {
     EXPECT_EQ(result.status, 1) << source;
     EXPECT_NE(result.err.find("flushcfg: input.json: source: "), std::string::npos) << result.err;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// -q drops the outcome lines; warnings stay on standard error.
+TEST_F(ImportBackTest, QuietDropsTheOutcomeLineAndKeepsTheWarnings) {
+  drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes({SamplePlayer("a", "b")}));
+  json document = ExportedPlayers();
+  document["players"][0]["fights_left"] = 200;
+  WriteInput(document);
+  ExchangeOptions options;
+  options.quiet = true;
+  for (bool dryRun : {true, false}) {
+    options.dryRun = dryRun;
+    std::ostringstream out, err;
+    ResetProgramState();
+    EXPECT_EQ(ImportRecords(PlayerFormat, "input.json", options, out, err), 0);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "flushcfg: input.json: warning: record 1: fights_left: 200 is outside 0 to 99\n");
+  }
+  EXPECT_EQ(static_cast<uint8_t>(drive.ReadFile("FLUSHKO/FPLYRS.DAT")[PlayerOffset::FightsLeft]), 200);
 }
 
 }  // namespace
