@@ -36,7 +36,7 @@ const Usage Usages[] = {
     {"uninstall", "usage: flushcfg uninstall"},
     {"reset-monsters", "usage: flushcfg reset-monsters --yes"},
     {"export", "usage: flushcfg export players|monsters [--format json|csv] [--output FILE|-]"},
-    {"import", "usage: flushcfg import players|monsters FILE|- [--dry-run]"},
+    {"import", "usage: flushcfg import players|monsters FILE|- [--dry-run] [--if-unchanged]"},
     {"help", "usage: flushcfg help [COMMAND]"},
 };
 
@@ -76,9 +76,8 @@ struct Choices {
   std::string checkForm = "text";
   std::string what;       // players or monsters
   std::string form = "json";
-  std::string output;
+  ExchangeOptions exchange;
   std::string input;
-  bool dryRun = false;
   bool confirmed = false;
 };
 
@@ -148,23 +147,28 @@ std::vector<Command> DefineCommands(CLI::App& app, Choices& choices, const Strea
   CLI::App* exporter =
       AddRecordsArgument(app.add_subcommand("export", "write the players or the monsters out"), choices);
   ChoiceOption(exporter->add_option("--format,-f", choices.form, "json (the default) or csv"), {"json", "csv"});
-  exporter->add_option("--output,-o", choices.output, "the file to write; standard output without it")
+  exporter->add_option("--output,-o", choices.exchange.outputPath,
+                       "the file to write, replaced whole; - or none is standard output")
       ->option_text("FILE|-");
   exporter->footer(Examples({"flushcfg export players > players.json",
                              "flushcfg export monsters --format csv --output monsters.csv"}));
   commands.push_back({exporter, never, [&] {
-                        const ExportForm form = choices.form == "csv" ? ExportForm::Csv : ExportForm::Json;
-                        return ExportRecords(FormatOf(choices.what), form, choices.output, to.results, to.err);
+                        choices.exchange.form = choices.form == "csv" ? ExportForm::Csv : ExportForm::Json;
+                        return ExportRecords(FormatOf(choices.what), choices.exchange, to.results, to.err);
                       }});
 
   CLI::App* importer = AddRecordsArgument(
       app.add_subcommand("import", "replace the player or monster file with an export (JSON)"), choices);
   importer->add_option("FILE", choices.input, "the JSON file; - reads standard input")->required()->option_text(" ");
-  importer->add_flag("--dry-run,-n", choices.dryRun, "validate and report only; writes nothing");
+  importer->add_flag("--dry-run,-n", choices.exchange.dryRun, "validate and report only; writes nothing");
+  importer->add_flag("--if-unchanged", choices.exchange.ifUnchanged,
+                     "only if the data file is still what the export was taken from; else status 75");
   importer->footer(Examples({"flushcfg import players players.json",
-                             "flushcfg import monsters shared.json --dry-run"}));
-  commands.push_back({importer, [&] { return !choices.dryRun; }, [&] {
-                        return ImportRecords(FormatOf(choices.what), choices.input, choices.dryRun, to.outcomes,
+                             "flushcfg import monsters shared.json --dry-run",
+                             "flushcfg export players | jq '.players[].fights_left = 10' |"
+                             " flushcfg import --if-unchanged players -"}));
+  commands.push_back({importer, [&] { return !choices.exchange.dryRun; }, [&] {
+                        return ImportRecords(FormatOf(choices.what), choices.input, choices.exchange, to.outcomes,
                                              to.err);
                       }});
   return commands;

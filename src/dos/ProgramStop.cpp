@@ -16,7 +16,11 @@ RuntimeError::RuntimeError(int code, const char* file, unsigned line)
     : code_(code), segment_(FileHash(file)), offset_(line & 0xFFFF) {}
 
 RuntimeError RuntimeError::FromErrno(int error, bool writing, const char* file, unsigned line) {
-  RuntimeError failure(DosErrorFromErrno(error, writing), file, line);
+  return FromErrnoAs(DosErrorFromErrno(error, writing), error, file, line);
+}
+
+RuntimeError RuntimeError::FromErrnoAs(int code, int error, const char* file, unsigned line) {
+  RuntimeError failure(code, file, line);
   failure.systemError_ = error;
   return failure;
 }

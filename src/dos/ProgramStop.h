@@ -14,6 +14,10 @@ class RuntimeError {
   // can give the system's own reason beside the DOS one.
   static RuntimeError FromErrno(int error, bool writing = false, const char* file = __builtin_FILE(),
                                 unsigned line = __builtin_LINE());
+  // The same with a DOS code of the caller's choosing, where the errno alone says too little
+  // (a file created in a missing directory is "path not found", not "not found").
+  static RuntimeError FromErrnoAs(int code, int error, const char* file = __builtin_FILE(),
+                                  unsigned line = __builtin_LINE());
   int Code() const { return code_; }
   int SystemError() const { return systemError_; }  // 0 when no host call failed
   // "Runtime error NNN at SSSS:OOOO." (no line end)

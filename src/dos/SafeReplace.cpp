@@ -49,6 +49,8 @@ int CreateTempFile(const std::string& target, bool existed, std::string& tempPat
     if (fd >= 0) return fd;
     if (errno != EEXIST) {
       tempPath.clear();
+      // The target's directory is missing: DOS says "path not found" for a file made there.
+      if (errno == ENOENT) throw RuntimeError::FromErrnoAs(ErrorPathNotFound, ENOENT);
       throw RuntimeError::FromErrno(errno, true);
     }
   }

@@ -48,7 +48,7 @@ struct ProgramRun {
 };
 ProgramRun RunProgram(const ProgramOptions& options);
 
-// Random records in a valid shape: text lengths within capacity, fights at most 99; every
+// Random records in a valid shape: text lengths within capacity; every
 // other byte, the bytes behind the texts included, at random.
 std::string FuzzedPlayers(int count, unsigned seed);
 std::string FuzzedMonsters(unsigned seed);
