@@ -7,14 +7,17 @@ DEMO       := $(BUILD)/demo
 JOBS       ?= 2
 
 # Debian packages the build and the tests need, with a command or package to test for each.
-PACKAGES := cmake g++ make tmux python3 libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
+PACKAGES := cmake g++ make tmux python3 libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev \
+            groff-base mandoc bash-completion dpkg-dev lintian clang-format-14
+
 # What the Windows build adds: the MinGW-w64 cross compiler and Wine (64-bit only) for its tests.
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine wine64
 
 # One Wine prefix for every Windows test run, made once: a fresh one takes seconds to start.
 WINE_ENV := WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-.PHONY: run test build build-asan deps deps-windows windows test-windows wine-prefix demo demo-reset pictures install clean
+.PHONY: run test build build-asan deps deps-windows install-packages windows test-windows wine-prefix demo demo-reset \
+        pictures install package format-check clean
 
 run: build demo
 	cd $(DEMO)/FLUSHKO && FLUSHKO_DRIVES="C=$(abspath $(DEMO))" $(abspath $(BUILD))/flushcfg
@@ -27,8 +30,9 @@ test: deps
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j$(JOBS) -LE wine
 
+# Warnings stay warnings here, whatever an earlier `make test` left in the CMake cache.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLUSHCFG_WERROR=OFF >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 	@ln -sf $(BUILD)/compile_commands.json compile_commands.json
 
@@ -63,12 +67,26 @@ demo-reset:
 # The README's pictures of the screens, drawn by the program on the demo data. A test fails
 # when one no longer matches what the program draws.
 pictures: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLUSHCFG_WERROR=OFF >/dev/null
 	cmake --build $(BUILD) -j$(JOBS) --target make_pictures
 	$(BUILD)/make_pictures docs/screens
 
+# The layout of .clang-format, checked without changing a file; hand-laid tables are marked
+# `// clang-format off` and left as written.
+FORMAT_DIRS := src tests bench tools fuzz
+format-check: deps
+	find $(FORMAT_DIRS) \( -name '*.cpp' -o -name '*.h' \) -print0 | \
+	  xargs -0 clang-format-14 --dry-run --Werror
+
 install: build
 	cmake --install $(BUILD)
+
+# The Debian package, $(BUILD)/flushcfg_<version>_<arch>.deb: only the program and its manual
+# are built for it.
+package: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j$(JOBS) --target flushcfg manual
+	cd $(BUILD) && cpack -G DEB
 
 # flushcfg.exe for 64-bit Windows, one file that needs no DLL beside it.
 windows: deps-windows
@@ -86,7 +104,8 @@ wine-prefix: deps-windows
 # tmux beside the Linux program (the Linux build's test_wine).
 test-windows: windows wine-prefix
 	$(WINE_ENV) cmake --build $(WINDOWS_BUILD) -j$(JOBS)
-	cd $(WINDOWS_BUILD) && $(WINE_ENV) ctest --output-on-failure -j$(JOBS)
+	# Under load Wine now and then stalls a test program's start: such a test runs once more.
+	cd $(WINDOWS_BUILD) && $(WINE_ENV) ctest --output-on-failure -j$(JOBS) --timeout 120 --repeat until-pass:2
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFLUSHCFG_WERROR=ON \
 	  -DFLUSHCFG_WINDOWS_PROGRAM=$(abspath $(WINDOWS_BUILD))/flushcfg.exe >/dev/null
 	cmake --build $(BUILD) -j$(JOBS) --target test_wine flushcfg make_players

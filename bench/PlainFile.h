@@ -23,7 +23,7 @@ inline std::string ReadWhole(int fd, size_t size) {
 }
 
 // Opened, read and closed.
-inline std::string ReadWholeFile(const std::string& path, size_t size) {
+inline std::string ReadPlainFile(const std::string& path, size_t size) {
   const int fd = open(path.c_str(), O_RDONLY);
   Check(fd >= 0, "open");
   std::string bytes = ReadWhole(fd, size);
@@ -32,7 +32,7 @@ inline std::string ReadWholeFile(const std::string& path, size_t size) {
 }
 
 // Created or truncated, written, flushed to the disk and closed.
-inline void WriteWholeFile(const std::string& path, const std::string& bytes) {
+inline void WritePlainFile(const std::string& path, const std::string& bytes) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   Check(fd >= 0, "create");
   for (size_t done = 0; done < bytes.size();) {

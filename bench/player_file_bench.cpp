@@ -1,4 +1,4 @@
-// The player file at its largest (32,767 records, 2.9 MB): deleting one record against a
+// The player file at its largest (32,768 records, 2.9 MB): deleting one record against a
 // plain copy of the file (read whole, write whole, fsync), a search in which no handle
 // matches against reading the file whole once, and one edit (name check, lock, re-read,
 // write) against writing the record as shown. Prints the two ratios and the edit's cost at
@@ -21,11 +21,9 @@
 
 namespace {
 
-constexpr long LargestFile = 32767;
-
 std::string LargePlayerFile() {
-  std::string bytes(static_cast<size_t>(LargestFile) * PlayerRecordSize, '\0');
-  for (long i = 0; i < LargestFile; ++i) {
+  std::string bytes(static_cast<size_t>(MostPlayers) * PlayerRecordSize, '\0');
+  for (long i = 0; i < MostPlayers; ++i) {
     PlayerRecord p;
     p.Name = "Player Number " + std::to_string(i + 1);
     p.Handle = "Handle" + std::to_string(i + 1);
@@ -59,7 +57,7 @@ void BM_PlainCopy(benchmark::State& state) {
     state.PauseTiming();
     bench.Restore();
     state.ResumeTiming();
-    WriteWholeFile(to, ReadWholeFile(from, bench.contents.size()));
+    WritePlainFile(to, ReadPlainFile(from, bench.contents.size()));
   }
 }
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -71,7 +69,7 @@ void BM_DeleteOneRecord(benchmark::State& state) {
     bench.Restore();
     RecordFile file = RecordFile::OpenExisting("FPLYRS.DAT", PlayerRecordSize);
     state.ResumeTiming();
-    DeletePlayerRecord(file, "FPLYRS.DAT", "FPLYRS2.DAT", LargestFile / 2);
+    DeletePlayerRecord(file, "FPLYRS.DAT", MostPlayers / 2);
     file.Close();
   }
 }
@@ -115,12 +113,12 @@ RecordFile OpenEditedFile() {
 // The edit as it was before the merge: the record as shown written back whole, unlocked.
 void BM_EditWriteShown(benchmark::State& state) {
   RecordFile file = OpenEditedFile();
-  PlayerRecord shown = ReadPlayerRecord(file, LargestFile / 2);
+  PlayerRecord shown = ReadPlayerRecord(file, MostPlayers / 2);
   uint8_t bytes[PlayerRecordSize];
   for (auto _ : state) {
     shown.Laid = shown.Laid == 0 ? 1 : 0;
     EncodePlayerRecord(shown, bytes);
-    file.Seek(LargestFile / 2);
+    file.Seek(MostPlayers / 2);
     file.Write(bytes);
   }
   file.Close();
@@ -132,7 +130,7 @@ void BM_EditMerged(benchmark::State& state) {
   uint8_t wanted = 0;
   for (auto _ : state) {
     wanted = wanted == 0 ? 1 : 0;
-    UpdatePlayerRecord(file, EditedFile, LargestFile / 2, [&](PlayerRecord& p) { p.Laid = wanted; });
+    UpdatePlayerRecord(file, EditedFile, MostPlayers / 2, [&](PlayerRecord& p) { p.Laid = wanted; });
   }
   file.Close();
 }

@@ -11,8 +11,9 @@
 #include "console/Console.h"
 #include "console/Cursor.h"
 #include "console/HeadlessConsole.h"
+#include "console/MarkerMenu.h"
 #include "console/terminal/Renderer.h"
-#include "shell/MenuPicture.h"
+#include "shell/MainMenu.h"
 #include "support/Fixtures.h"
 
 namespace {

@@ -9,11 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "config/Settings.h"
 #include "console/HeadlessConsole.h"
-#include "console/ScreenSave.h"
 #include "dos/ProgramStop.h"
-#include "shell/MenuPicture.h"
 #include "shell/Startup.h"
 #include "support/DataDrive.h"
 
@@ -66,9 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LayOutDataDrive(root, layout);
   fs::current_path(root / "FLUSHKO");
 
-  ResetSavedScreen();
-  MarkerRow = 9;
-  Settings = SettingsRecord{};
+  ResetStartState();
   InputConsole console(data + 1, size - 1);
   try {
     RunProgram();

@@ -1,6 +1,6 @@
 // Writes player files FPLYRS.DAT to a host path, in the record encoding the editor uses:
 //   make_players --demo OUTFILE   a dozen players to try every function of the player editor
-//   make_players OUTFILE COUNT    COUNT (1 to 32767) numbered players, for benchmarks
+//   make_players OUTFILE COUNT    COUNT (1 to 32768, the most a file holds) numbered players, for benchmarks
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -46,7 +46,7 @@ int WritePlayers(const char* path, const std::string& bytes) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: make_players --demo OUTFILE\n       make_players OUTFILE COUNT (1-32767)\n");
+  std::fprintf(stderr, "usage: make_players --demo OUTFILE\n       make_players OUTFILE COUNT (1-%ld)\n", MostPlayers);
   return 2;
 }
 
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   std::vector<PlayerRecord> players;
   char* end = nullptr;
   const long count = std::strtol(argv[2], &end, 10);
-  if (*end != '\0' || count < 1 || count > 32767) return Usage();
+  if (*end != '\0' || count < 1 || count > MostPlayers) return Usage();
   for (int i = 1; i <= count; ++i) players.push_back(Numbered(i));
   return WritePlayers(argv[1], EncodePlayers(players));
 }

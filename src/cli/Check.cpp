@@ -1,6 +1,7 @@
 #include "cli/Check.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "cli/RecordFormats.h"
 #include "config/PathRules.h"
 #include "config/Settings.h"
+#include "console/terminal/CodePage437.h"
 #include "dos/DosNames.h"
 #include "dos/NumberText.h"
 #include "dos/RecordFile.h"
@@ -21,16 +23,21 @@ namespace {
 constexpr int SettingsLines = 5;
 constexpr size_t SettingsLineCapacity = 255;
 
+struct Finding {
+  std::string file;
+  long record = 0;  // from 1; 0 when the finding is about no record
+  std::string field;
+  bool problem = true;  // else a note
+  std::string message;
+};
+
 class Findings {
  public:
-  explicit Findings(std::ostream& out) : out_(out) {}
-  void Problem(std::string_view file, std::string_view text) {
-    out_ << file << ": " << text << '\n';
-    ++problems_;
-  }
-  void Note(std::string_view file, std::string_view text) {
-    out_ << file << ": note: " << text << '\n';
-    ++notes_;
+  void Problem(std::string_view file, std::string_view text) { Add({std::string(file), 0, {}, true, std::string(text)}); }
+  void Note(std::string_view file, std::string_view text) { Add({std::string(file), 0, {}, false, std::string(text)}); }
+  void Add(Finding finding) {
+    (finding.problem ? problems_ : notes_) += 1;
+    findings_.push_back(std::move(finding));
   }
   // Runs a read of one file; a failure is a problem of that file, and false.
   template <typename Read>
@@ -39,13 +46,13 @@ class Findings {
       read();
       return true;
     } catch (const RuntimeError& error) {
-      Problem(file, "not readable: " + DosErrorWords(error.Code()) + " (error " + std::to_string(error.Code()) + ")");
+      Problem(file, "not readable: " + ErrorText(error.Code(), error.SystemError()));
       return false;
     }
   }
-  int Summary() {
-    if (problems_ == 0 && notes_ == 0) out_ << "check: no problems\n";
-    else out_ << "check: " << Counted(problems_, "problem") << ", " << Counted(notes_, "note") << '\n';
+  int Report(std::ostream& out, CheckForm form) const {
+    if (form == CheckForm::Json) WriteJson(out);
+    else WriteText(out);
     return problems_ == 0 ? ExitSuccess : ExitRefused;
   }
 
@@ -53,7 +60,37 @@ class Findings {
   static std::string Counted(int count, std::string_view what) {
     return std::to_string(count) + " " + std::string(what) + (count == 1 ? "" : "s");
   }
-  std::ostream& out_;
+  void WriteText(std::ostream& out) const {
+    for (const Finding& finding : findings_) {
+      out << finding.file << ": " << (finding.problem ? "" : "note: ");
+      if (finding.record > 0) out << "record " << finding.record << ": ";
+      if (!finding.field.empty()) out << finding.field << ": ";
+      out << finding.message << '\n';
+    }
+    if (problems_ == 0 && notes_ == 0) out << "check: no problems\n";
+    else out << "check: " << Counted(problems_, "problem") << ", " << Counted(notes_, "note") << '\n';
+  }
+  // One document for monitoring: the counts, then each finding with what it has.
+  void WriteJson(std::ostream& out) const {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const Finding& finding : findings_) {
+      nlohmann::ordered_json entry;
+      entry["file"] = ToUnicode(finding.file);
+      if (finding.record > 0) entry["record"] = finding.record;
+      if (!finding.field.empty()) entry["field"] = finding.field;
+      entry["severity"] = finding.problem ? "problem" : "note";
+      entry["message"] = ToUnicode(finding.message);
+      list.push_back(std::move(entry));
+    }
+    nlohmann::ordered_json document;
+    document["problems"] = problems_;
+    document["notes"] = notes_;
+    document["findings"] = std::move(list);
+    out << document.dump(2) << '\n';
+  }
+  // Names and quoted file text are code page 437 bytes; JSON holds Unicode.
+  static std::string ToUnicode(std::string_view bytes) { return Cp437TextToUtf8(bytes); }
+  std::vector<Finding> findings_;
   int problems_ = 0;
   int notes_ = 0;
 };
@@ -91,13 +128,25 @@ bool DirectoryExists(const std::string& path) {
   return FileExists(root || path.back() != '\\' ? path : path.substr(0, path.size() - 1));
 }
 
-std::string PathFault(const std::string& path) {
-  if (path.empty()) return "empty";
+// What the path rules (the first-time dialogue's) say against a stored path; empty when none.
+std::string PathRuleFault(const std::string& path) {
   if (!PathPiecesValid(path)) return path + ": a directory name longer than 8 characters";
+  if (!PathFitsCapacity(path)) return path + ": longer than a stored path may be";
   if (!PathCharactersSafe(path)) return path + ": a character that FLUSHKO.BAT cannot hold";
-  if (path.back() != '\\') return path + ": no trailing backslash";
-  if (!DirectoryExists(path)) return path + ": no such directory";
   return {};
+}
+
+// A stored path's finding, if any: problems first, then the missing backslash, which the
+// program reads as if it were there.
+void CheckStoredPath(Findings& findings, const PathLine& entry) {
+  const std::string& path = Settings.*entry.path;
+  const std::string name(SettingsFileName);
+  const std::string where = LineName(entry.line, entry.setting) + ": ";
+  if (path.empty()) return findings.Problem(name, where + "empty");
+  if (const std::string fault = PathRuleFault(path); !fault.empty()) return findings.Problem(name, where + fault);
+  const bool slashed = path.back() == '\\';
+  if (!DirectoryExists(slashed ? path : path + '\\')) return findings.Problem(name, where + path + ": no such directory");
+  if (!slashed) findings.Note(name, where + path + ": no trailing backslash; read as " + path + "\\");
 }
 
 void CheckSettings(Findings& findings) {
@@ -123,11 +172,8 @@ void CheckSettings(Findings& findings) {
       findings.Problem(name, "line " + std::to_string(i + 1) + ": longer than 255 characters; the rest is not read");
   // A line the file lacks is counted above already.
   const auto present = [&](int line) { return static_cast<size_t>(line) <= lines.size(); };
-  for (const PathLine& entry : PathLines) {
-    if (!present(entry.line)) continue;
-    const std::string fault = PathFault(Settings.*entry.path);
-    if (!fault.empty()) findings.Problem(name, LineName(entry.line, entry.setting) + ": " + fault);
-  }
+  for (const PathLine& entry : PathLines)
+    if (present(entry.line)) CheckStoredPath(findings, entry);
   for (const NumberLine& entry : NumberLines) {
     if (!present(entry.line)) continue;
     const std::string& text = lines[static_cast<size_t>(entry.line - 1)];
@@ -204,18 +250,28 @@ void CheckRecordFile(Findings& findings, const RecordFormat& format) {
     findings.Problem(name, std::to_string(count) + " records, not " + std::to_string(format.fewestRecords));
   const auto* record = reinterpret_cast<const uint8_t*>(bytes.data());
   for (size_t k = 0; k < count; ++k, record += size)
-    for (const std::string& fault : StoredRecordFaults(format, record))
-      findings.Problem(name, "record " + std::to_string(k + 1) + ": " + fault);
+    for (const std::string& fault : StoredRecordFaults(format, record)) {
+      const size_t colon = fault.find(": ");  // each fault begins with its field's key
+      findings.Add({name, static_cast<long>(k + 1), fault.substr(0, colon), true, fault.substr(colon + 2)});
+    }
 }
 
 }  // namespace
 
-int CheckFiles(std::ostream& out) {
-  Findings findings(out);
+std::vector<std::string> StoredPathRuleFaults() {
+  std::vector<std::string> lines;
+  for (const PathLine& entry : PathLines)
+    if (const std::string fault = PathRuleFault(Settings.*entry.path); !fault.empty())
+      lines.push_back(std::string(SettingsFileName) + ": " + LineName(entry.line, entry.setting) + ": " + fault);
+  return lines;
+}
+
+int CheckFiles(std::ostream& out, CheckForm form) {
+  Findings findings;
   CheckSettings(findings);
   const bool installed = CheckAddonList(findings);
   CheckStartBatch(findings, installed);
   CheckRecordFile(findings, PlayerFormat);
   CheckRecordFile(findings, MonsterFormat);
-  return findings.Summary();
+  return findings.Report(out, form);
 }

@@ -1,6 +1,10 @@
 #include "cli/CommandStatus.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 #include <vector>
 
 #include "dos/FileHolders.h"
@@ -31,8 +35,29 @@ std::string DosErrorWords(int code) {
   return "failed";
 }
 
+FileFailure HostFileFailure(const std::string& path, int error, bool writing) {
+  int code = DosErrorFromErrno(error, writing);
+  if (error == ENOENT) {
+    const std::filesystem::path directory = std::filesystem::path(path).parent_path();
+    std::error_code ignored;
+    if (!directory.empty() && !std::filesystem::is_directory(directory, ignored)) code = ErrorPathNotFound;
+  }
+  return FileFailure{path, code, error};
+}
+
+std::string ErrorText(int code, int systemError) {
+  const std::string words = systemError == EISDIR ? "a directory, not a file" : DosErrorWords(code);
+  std::string text = words + " (error " + std::to_string(code);
+  if (systemError != 0) text += std::string("; ") + std::strerror(systemError);
+  return text + ")";
+}
+
 std::string FailureText(const FileFailure& failure) {
-  return failure.file + ": " + DosErrorWords(failure.code) + " (error " + std::to_string(failure.code) + ")";
+  return failure.file + ": " + ErrorText(failure.code, failure.systemError);
+}
+
+bool IsClosedPipe(const FileFailure& failure) {
+  return failure.systemError == EPIPE || failure.code == ExitBrokenPipe;
 }
 
 void Say(std::ostream& err, std::string_view text) { err << "flushcfg: " << text << '\n'; }

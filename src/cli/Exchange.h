@@ -5,12 +5,17 @@
 
 #include "cli/RecordFormats.h"
 
-// The records in file order to out, or to the host file outputPath when it is not empty.
-int ExportRecords(const RecordFormat& format, ExportForm form, const std::string& outputPath, std::ostream& out,
-                  std::ostream& err);
-// Validates all of inputPath ("-": standard input) before anything is written; a valid file
-// replaces the data file whole, unless dryRun.
-int ImportRecords(const RecordFormat& format, const std::string& inputPath, bool dryRun, std::ostream& err);
+struct ExchangeOptions {
+  ExportForm form = ExportForm::Json;
+  std::string outputPath;    // export: a host file; empty or "-" is standard output
+  bool ifUnchanged = false;  // import: only onto the data file the export names in its source
+  bool dryRun = false;       // import: validate and report only
+};
 
-// The export's text of a data file's whole records.
-std::string RecordsToText(const RecordFormat& format, ExportForm form, const std::string& records);
+// The records in file order, streamed: memory does not grow with the file. A partial record
+// at the end is left out, named, and the status is then 1.
+int ExportRecords(const RecordFormat& format, const ExchangeOptions& options, std::ostream& out, std::ostream& err);
+// Validates all of inputPath ("-": standard input) before anything is written; a valid file
+// replaces the data file whole under its write lock. Outcome lines go to out.
+int ImportRecords(const RecordFormat& format, const std::string& inputPath, const ExchangeOptions& options,
+                  std::ostream& out, std::ostream& err);

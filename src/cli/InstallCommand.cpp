@@ -2,7 +2,9 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "cli/Check.h"
 #include "cli/CommandStatus.h"
 #include "config/PathRules.h"
 #include "config/Settings.h"
@@ -56,22 +58,30 @@ std::string SetupFault() {
   return "gone; run the setup first";  // removed since it was read
 }
 
+// Loads the setup's paths; false (with check's lines) when one breaks the path rules, as a
+// name formed from it would land somewhere the game never looks.
+bool LoadUsablePaths(std::ostream& err) {
+  OnFile(SettingsFileName, LoadSettingsPaths);
+  const std::vector<std::string> faults = StoredPathRuleFaults();
+  for (const std::string& fault : faults) Say(err, fault);
+  if (faults.empty()) return true;
+  Say(err, std::string(SettingsFileName) + ": fix the path in the setup; nothing written");
+  return false;
+}
+
 }  // namespace
 
 int InstallCommand(std::ostream& out, std::ostream& err) {
-  const std::string settings(SettingsFileName);
-  if (!FileExists(settings)) throw FileFailure{settings, ErrorFileNotFound};
-  OnFile(settings, LoadSettingsPaths);
+  if (!LoadUsablePaths(err)) return ExitRefused;
   // A missing list is created: the answer that the menu's question takes by default.
   const InstallOutcome outcome = OnFile(HostGameFiles(), [] { return InstallFiles(MissingList::Create); });
   if (Report(InstallResults, outcome, out)) return ExitSuccess;
-  Say(err, settings + ": " + SetupFault() + "; nothing written");
+  Say(err, std::string(SettingsFileName) + ": " + SetupFault() + "; nothing written");
   return ExitRefused;
 }
 
-int UninstallCommand(std::ostream& out) {
-  // As the menu's U: the paths when FLUSHKO.CFG is there, else LORD in the working directory.
-  OnFile(SettingsFileName, LoadSettingsPaths);
+int UninstallCommand(std::ostream& out, std::ostream& err) {
+  if (!LoadUsablePaths(err)) return ExitRefused;
   Report(UninstallResults, OnFile(HostGameFiles(), UninstallFiles), out);
   return ExitSuccess;
 }

@@ -1,16 +1,16 @@
 #include "cli/RecordFormats.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <limits>
-#include <optional>
 
 #include "config/Settings.h"
 #include "console/terminal/CodePage437.h"
 #include "dos/RecordFields.h"
 #include "monsters/MonsterFile.h"
 #include "players/PlayerFile.h"
-
-using nlohmann::json;
 
 namespace {
 
@@ -78,31 +78,24 @@ int PlaceValue(const RecordField& field, long index) {
 
 // ---- Imported fields ----
 
-// A value as it stands in the input, cut short for a message.
-std::string Shown(const json& value) {
-  constexpr size_t Longest = 40;
-  std::string text = value.dump();
-  if (text.size() > Longest) text = text.substr(0, Longest) + "...";
-  return text;
+// What the field's bytes can hold, whatever the game makes of it.
+long long StorableLow(const RecordField& field) {
+  if (field.kind != FieldKind::Number || field.low >= 0) return 0;
+  return field.size == 2 ? Int16Low : Int32Low;
+}
+long long StorableHigh(const RecordField& field) {
+  if (field.kind != FieldKind::Number || field.size == 1) return 255;
+  if (field.size == 2) return field.low >= 0 ? 65535 : Int16High;
+  return field.low >= 0 ? 4294967295LL : Int32High;
 }
 
-std::optional<long long> WholeNumber(const json& value) {
-  if (value.is_number_unsigned()) {
-    const auto number = value.get<uint64_t>();
-    constexpr long long Largest = std::numeric_limits<long long>::max();
-    return number > static_cast<uint64_t>(Largest) ? Largest : static_cast<long long>(number);
-  }
-  if (value.is_number_integer()) return value.get<int64_t>();
-  return std::nullopt;
+bool Storable(std::optional<long long> number, const RecordField& field) {
+  return number && *number >= StorableLow(field) && *number <= StorableHigh(field);
 }
 
-bool InLimits(std::optional<long long> number, const RecordField& field) {
-  return number && *number >= field.low && *number <= field.high;
-}
-
-std::string NotInLimits(const json& value, const RecordField& field) {
-  return Shown(value) + " is not a whole number from " + std::to_string(field.low) + " to " +
-         std::to_string(field.high);
+std::string NotStorable(const FieldValue& value, const RecordField& field) {
+  return Shown(value) + " is not a whole number from " + std::to_string(StorableLow(field)) + " to " +
+         std::to_string(StorableHigh(field));
 }
 
 std::string CodePointName(char32_t code) {
@@ -112,11 +105,16 @@ std::string CodePointName(char32_t code) {
 }
 
 // Each returns what is wrong with the value, or nothing when it is stored.
-std::string StoreText(const RecordField& field, const json& value, uint8_t* record) {
-  if (!value.is_string()) return Shown(value) + " is not a text";
+std::string StoreText(const RecordField& field, const FieldValue& value, uint8_t* record) {
+  if (value.kind != FieldValue::Kind::Text) return Shown(value) + " is not a text";
+  const bool plain = std::all_of(value.text.begin(), value.text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+  if (plain && value.text.size() <= static_cast<size_t>(field.size)) {
+    WriteShortString(record + field.offset, field.size, value.text);  // printable ASCII is its own code page 437
+    return {};
+  }
   std::string bytes;
   char32_t missing = 0;
-  if (!Utf8ToCp437Text(value.get_ref<const std::string&>(), &bytes, &missing))
+  if (!Utf8ToCp437Text(value.text, &bytes, &missing))
     return CodePointName(missing) + " is not in code page 437";
   if (bytes.size() > static_cast<size_t>(field.size))
     return std::to_string(bytes.size()) + " characters, at most " + std::to_string(field.size);
@@ -124,37 +122,36 @@ std::string StoreText(const RecordField& field, const json& value, uint8_t* reco
   return {};
 }
 
-std::string StoreNumber(const RecordField& field, const json& value, uint8_t* record) {
-  const std::optional<long long> number = WholeNumber(value);
-  if (!InLimits(number, field)) return NotInLimits(value, field);
-  WriteNumber(field, record, *number);
+std::string StoreNumber(const RecordField& field, const FieldValue& value, uint8_t* record) {
+  if (!Storable(value.whole, field)) return NotStorable(value, field);
+  WriteNumber(field, record, *value.whole);
   return {};
 }
 
-std::string StoreFlag(const RecordField& field, const json& value, uint8_t* record) {
-  if (!value.is_boolean()) return Shown(value) + " is not true or false";
-  record[field.offset] = value.get<bool>() ? 1 : 0;
+std::string StoreFlag(const RecordField& field, const FieldValue& value, uint8_t* record) {
+  if (value.kind != FieldValue::Kind::Boolean) return Shown(value) + " is not true or false";
+  record[field.offset] = value.boolean ? 1 : 0;
   return {};
 }
 
-std::string StoreAddonBytes(const RecordField& field, const json& value, uint8_t* record) {
+std::string StoreAddonBytes(const RecordField& field, const FieldValue& value, uint8_t* record) {
   constexpr size_t Count = std::size(PlayerOffset::AddonOwn);
-  bool fits = value.is_array() && value.size() == Count;
-  for (size_t i = 0; fits && i < Count; ++i) fits = InLimits(WholeNumber(value[i]), field);
+  bool fits = value.kind == FieldValue::Kind::List && value.itemCount == Count;
+  for (size_t i = 0; fits && i < Count; ++i) fits = Storable(value.items[i], field);
   if (!fits) return Shown(value) + " is not a list of 3 whole numbers from 0 to 255";
-  for (size_t i = 0; i < Count; ++i) record[PlayerOffset::AddonOwn[i]] = static_cast<uint8_t>(value[i].get<int>());
+  for (size_t i = 0; i < Count; ++i) record[PlayerOffset::AddonOwn[i]] = static_cast<uint8_t>(*value.items[i]);
   return {};
 }
 
 // Level and number say where the record stands; one that says otherwise was moved by hand.
-std::string CheckPlace(const RecordField& field, const json& value, long index) {
+std::string CheckPlace(const RecordField& field, const FieldValue& value, long index) {
   const int place = PlaceValue(field, index);
-  const std::optional<long long> number = WholeNumber(value);
+  const std::optional<long long> number = value.whole;
   if (number && *number == place) return {};
   return Shown(value) + ", but this record stands at " + std::string(field.key) + " " + std::to_string(place);
 }
 
-std::string StoreFieldValue(const RecordField& field, const json& value, long index, uint8_t* record) {
+std::string StoreFieldValue(const RecordField& field, const FieldValue& value, long index, uint8_t* record) {
   switch (field.kind) {
     case FieldKind::Text: return StoreText(field, value, record);
     case FieldKind::Number: return StoreNumber(field, value, record);
@@ -168,23 +165,56 @@ std::string StoreFieldValue(const RecordField& field, const json& value, long in
 
 // ---- Exported fields ----
 
-// RFC 4180: a cell with a comma, a quote or a line break is quoted, its quotes doubled.
-void AppendCsvText(std::string& out, const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) {
-    out += text;
-    return;
+// Each stored byte as it stands in an export: its glyph in UTF-8, byte 0 as U+0000 in JSON
+// and as U+2400 in CSV; JSON's quote and backslash escaped.
+using ByteSpellings = std::array<std::string, 256>;
+ByteSpellings MakeByteSpellings(ExportForm form) {
+  ByteSpellings spellings;
+  for (int byte = 0; byte < 256; ++byte) {
+    const char text[1] = {static_cast<char>(byte)};
+    spellings[static_cast<size_t>(byte)] = Cp437TextToUtf8(std::string_view(text, 1));
   }
-  out += '"';
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
+  if (form == ExportForm::Json) {
+    spellings[0] = "\\u0000";
+    spellings[static_cast<size_t>('"')] = "\\\"";
+    spellings[static_cast<size_t>('\\')] = "\\\\";
+  } else {
+    spellings[0] = "\u2400";
   }
-  out += '"';
+  return spellings;
+}
+const ByteSpellings& SpellingsOf(ExportForm form) {
+  static const ByteSpellings json = MakeByteSpellings(ExportForm::Json);
+  static const ByteSpellings csv = MakeByteSpellings(ExportForm::Csv);
+  return form == ExportForm::Json ? json : csv;
 }
 
-void AppendText(std::string& out, ExportForm form, const std::string& utf8) {
-  if (form == ExportForm::Csv) AppendCsvText(out, utf8);
-  else out += json(utf8).dump();  // the library's escaping: quotes, backslashes, U+0000
+// JSON: a quoted string. CSV, as RFC 4180: a cell with a comma or a quote is quoted and its
+// quotes doubled (line breaks are stored as bytes 10 and 13, whose glyphs are no line break).
+void AppendText(std::string& out, ExportForm form, std::string_view bytes) {
+  const ByteSpellings& spellings = SpellingsOf(form);
+  const bool json = form == ExportForm::Json;
+  const bool quoted = json || bytes.find_first_of(",\"") != std::string_view::npos;
+  if (quoted) out += '"';
+  while (!bytes.empty()) {
+    // Printable ASCII stands for itself: appended a run at a time.
+    size_t run = 0;
+    while (run < bytes.size() && bytes[run] >= ' ' && bytes[run] <= '~' && bytes[run] != '"' && bytes[run] != '\\')
+      ++run;
+    out.append(bytes.substr(0, run));
+    bytes.remove_prefix(run);
+    if (bytes.empty()) break;
+    if (!json && bytes.front() == '"') out += '"';
+    out += spellings[static_cast<uint8_t>(bytes.front())];
+    bytes.remove_prefix(1);
+  }
+  if (quoted) out += '"';
+}
+
+void AppendNumber(std::string& out, long long number) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, number);
+  out.append(digits, result.ptr);
 }
 
 // The add-on's bytes: a JSON list, or the numbers apart by blanks in one CSV cell.
@@ -193,27 +223,25 @@ void AppendAddonBytes(std::string& out, ExportForm form, const uint8_t* record) 
   if (!csv) out += '[';
   for (int offset : PlayerOffset::AddonOwn) {
     if (offset != PlayerOffset::AddonOwn[0]) out += csv ? ' ' : ',';
-    out += std::to_string(record[offset]);
+    AppendNumber(out, record[offset]);
   }
   if (!csv) out += ']';
 }
 
 void AppendValue(std::string& out, ExportForm form, const RecordField& field, const uint8_t* record, long index) {
   switch (field.kind) {
-    case FieldKind::Text:
-      AppendText(out, form, Cp437TextToUtf8(ReadShortString(record + field.offset, field.size)));
-      break;
-    case FieldKind::Number: out += std::to_string(ReadNumber(field, record)); break;
+    case FieldKind::Text: AppendText(out, form, ShortStringView(record + field.offset, field.size)); break;
+    case FieldKind::Number: AppendNumber(out, ReadNumber(field, record)); break;
     case FieldKind::Flag: out += record[field.offset] != 0 ? "true" : "false"; break;
     case FieldKind::AddonBytes: AppendAddonBytes(out, form, record); break;
     case FieldKind::Level:
-    case FieldKind::MonsterNumber: out += std::to_string(PlaceValue(field, index)); break;
+    case FieldKind::MonsterNumber: AppendNumber(out, PlaceValue(field, index)); break;
   }
 }
 
 }  // namespace
 
-const RecordFormat PlayerFormat{"players", "flushcfg-players", PlayerRecordSize, PlayerFields, 1, 32768,
+const RecordFormat PlayerFormat{"players", "flushcfg-players", PlayerRecordSize, PlayerFields, 0, 32768,
                                 true,      PlayerDataFile};
 const RecordFormat MonsterFormat{"monsters",    "flushcfg-monsters",  MonsterRecordSize,
                                  MonsterFields, CompleteMonsterCount, CompleteMonsterCount,
@@ -242,7 +270,22 @@ const RecordField* FindField(const RecordFormat& format, std::string_view key) {
   return nullptr;
 }
 
-std::string StoreField(const RecordField& field, const json& value, long index, uint8_t* record) {
+std::string Shown(const FieldValue& value) {
+  constexpr size_t Longest = 40;
+  std::string text;
+  bool inString = false;
+  for (size_t k = 0; k < value.spelling.size() && text.size() <= Longest; ++k) {
+    const char c = value.spelling[k];
+    if (!inString && (c == ' ' || c == '\n' || c == '\r' || c == '\t')) continue;
+    text += c;
+    if (c == '"') inString = !inString;
+    else if (c == '\\' && inString && k + 1 < value.spelling.size()) text += value.spelling[++k];
+  }
+  if (text.size() > Longest) text = text.substr(0, Longest) + "...";
+  return text;
+}
+
+std::string StoreField(const RecordField& field, const FieldValue& value, long index, uint8_t* record) {
   return StoreFieldValue(field, value, index, record);
 }
 

@@ -1,20 +1,27 @@
 #include "cli/ResetCommand.h"
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/CommandStatus.h"
-#include "dos/SafeReplace.h"
 #include "monsters/DefaultMonsters.h"
 #include "monsters/MonsterFile.h"
+#include "monsters/ResetMonsters.h"
 
-int ResetMonstersCommand(bool confirmed, std::ostream& err) {
+int ResetMonstersCommand(bool confirmed, std::ostream& out, std::ostream& err) {
   const std::string name(MonsterFileName);
   if (!confirmed) {
     Say(err, "reset-monsters replaces " + name + " with the built-in monsters; give --yes to do it");
     return ExitRefused;
   }
-  if (RefuseIfHeld(name, err)) return ExitRefused;
-  OnFile(name, [&] { ReplaceFileSafely(name, DefaultMonsterFileContents()); });
-  Say(err, name + ": the built-in " + std::to_string(CompleteMonsterCount) + " monsters written");
+  if (RefuseIfHeld(name, err)) return ExitBusy;
+  std::vector<FileHolder> holders;
+  OnFile(name, [&] { holders = ReplaceWithDefaultMonsters(); });
+  if (!holders.empty()) {
+    Say(err, name + ": open in " + DescribeFileHolders(holders) + "; nothing written");
+    return ExitBusy;
+  }
+  out << name << ": the built-in " << CompleteMonsterCount << " monsters written\n";
   return ExitSuccess;
 }

@@ -3,4 +3,5 @@
 #include <iosfwd>
 
 // Without confirmed it refuses (1) and writes nothing: the reset keeps no copy of the old set.
-int ResetMonstersCommand(bool confirmed, std::ostream& err);
+// Busy (75) while another process holds the file. The outcome line goes to out.
+int ResetMonstersCommand(bool confirmed, std::ostream& out, std::ostream& err);

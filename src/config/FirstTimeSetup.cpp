@@ -24,9 +24,11 @@ struct NumberQuestion {
 };
 
 constexpr NumberQuestion NumberQuestions[] = {
-    {"  `2Enter amount of fights per day `0(ENTER for 5).", 5, 99, &SettingsRecord::FightsPerDay},
-    {"  `2Enter amount of random bathroom messages `0(ENTER for 6).", 6, 99, &SettingsRecord::RandomMessages},
-    {"  `2Enter amount of challenges per day `0(ENTER for 3).", 3, 10, &SettingsRecord::ChallengesPerDay},
+    {"  `2Enter amount of fights per day `0(ENTER for 5).", 5, FightsPerDayLimit, &SettingsRecord::FightsPerDay},
+    {"  `2Enter amount of random bathroom messages `0(ENTER for 6).", 6, RandomMessagesLimit,
+     &SettingsRecord::RandomMessages},
+    {"  `2Enter amount of challenges per day `0(ENTER for 3).", 3, ChallengesPerDayLimit,
+     &SettingsRecord::ChallengesPerDay},
 };
 
 // The current directory, ending in exactly one backslash (C:\ at a root).

@@ -9,10 +9,10 @@
 SettingsRecord Settings;
 
 namespace {
-constexpr size_t LineCapacity = 255;
-
 // A line that the file lacks reads as empty.
-std::string ReadSettingsLine(TextFile& file) { return file.AtEnd() ? std::string() : file.ReadLine(LineCapacity); }
+std::string ReadSettingsLine(TextFile& file) {
+  return file.AtEnd() ? std::string() : file.ReadLine(SettingsLineCapacity);
+}
 }  // namespace
 
 int16_t SettingFromText(std::string_view text, int16_t limit) {

@@ -18,6 +18,14 @@ extern SettingsRecord Settings;
 
 // The configuration file, by bare name in the current directory.
 constexpr std::string_view SettingsFileName = "FLUSHKO.CFG";
+// Its shape: the two paths and the three numbers, one a line, each of at most 255 characters.
+constexpr int SettingsFileLines = 5;
+constexpr size_t SettingsLineCapacity = 255;
+
+// The most that the first-time dialogue and the setup screen store for each number.
+constexpr int16_t FightsPerDayLimit = 99;
+constexpr int16_t RandomMessagesLimit = 99;
+constexpr int16_t ChallengesPerDayLimit = 10;
 
 // At start: when FLUSHKO.CFG exists, its first two lines become the two paths.
 void LoadSettingsPaths();

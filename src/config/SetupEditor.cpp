@@ -8,11 +8,11 @@
 #include "console/ColorWriter.h"
 #include "console/Console.h"
 #include "console/FieldEditor.h"
+#include "console/MarkerMenu.h"
 #include "console/Prompts.h"
 #include "console/ScreenSave.h"
 #include "dos/DosNames.h"
 #include "dos/UpperCase.h"
-#include "shell/MenuPicture.h"
 
 namespace {
 
@@ -33,13 +33,14 @@ struct SetupItem {
 constexpr SetupItem SetupItems[] = {
     {"  `2[`51`2] Path to LORD         : `0", &SettingsRecord::LordPath, nullptr, 0},
     {"  `2[`52`2] Path to the Flushko  : `0", &SettingsRecord::AddonPath, nullptr, 0},
-    {"  `2[`53`2] Fights Per Day       : `0", nullptr, &SettingsRecord::FightsPerDay, 99},
-    {"  `2[`54`2] Random Messages      : `0", nullptr, &SettingsRecord::RandomMessages, 99},
-    {"  `2[`55`2] Challenges Per Day   : `0", nullptr, &SettingsRecord::ChallengesPerDay, 10},
+    {"  `2[`53`2] Fights Per Day       : `0", nullptr, &SettingsRecord::FightsPerDay, FightsPerDayLimit},
+    {"  `2[`54`2] Random Messages      : `0", nullptr, &SettingsRecord::RandomMessages, RandomMessagesLimit},
+    {"  `2[`55`2] Challenges Per Day   : `0", nullptr, &SettingsRecord::ChallengesPerDay, ChallengesPerDayLimit},
 };
 
 constexpr MarkerMenu SetupMenu{FirstItemRow, "12345", "Q"};
 static_assert(SetupMenu.rowLetters.size() == std::size(SetupItems));
+static_assert(std::size(SetupItems) == SettingsFileLines);  // one row for each line of the file
 
 int RowOf(int item) { return FirstItemRow + item - 1; }
 
@@ -130,7 +131,7 @@ void EditSetupField(int item) {
   DrawSetupScreen();
 }
 
-void RunSetupEditor() {
+MenuOnScreen RunSetupEditor() {
   const int menuRow = MarkerRow;
   if (FileExists(SettingsFileName)) LoadSettings();
   else CreateSettings();
@@ -140,7 +141,6 @@ void RunSetupEditor() {
     if (choice >= '1' && choice <= '5') EditSetupField(choice - '0');
   }
   SaveSettings();
-  DrawMainMenu();
   MarkerRow = menuRow;
-  DrawSelectionMarker();
+  return MenuOnScreen::Covered;
 }

@@ -9,17 +9,21 @@
 #include "console/Screen.h"
 
 // Colours 0-15 of the standard PC text palette.
+// clang-format off
 enum Color : int {
   Black, Blue, Green, Cyan, Red, Magenta, Brown, LightGrey,
   DarkGrey, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White
 };
+// clang-format on
 
 // Scan codes of the keys without a character, as GetKey delivers them after a 0.
+// clang-format off
 enum ScanCode : uint8_t {
   ScanF1 = 59, ScanF10 = 68, ScanHome = 71, ScanUp = 72, ScanPageUp = 73, ScanLeft = 75,
   ScanRight = 77, ScanEnd = 79, ScanDown = 80, ScanPageDown = 81, ScanInsert = 82, ScanDelete = 83,
   ScanF11 = 133, ScanF12 = 134
 };
+// clang-format on
 
 constexpr uint8_t KeyBackspace = 8;
 constexpr uint8_t KeyEnter = 13;

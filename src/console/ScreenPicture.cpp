@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/terminal/CodePage437.h"
+#include "dos/CodePage437.h"
 
 namespace {
 

@@ -11,18 +11,27 @@
 //   piece fails with error 3; a missing last piece keeps the spelling given, so a new file
 //   is created with the name as the program spells it.
 // - "." and ".." are the DOS directory entries, but never lead above the drive's root.
-// - Names are cut at 79 characters.
+// - A name longer than 79 characters is a path not found (error 3), never a cut name.
 #pragma once
 #include <string>
 #include <string_view>
 
 std::string HostPath(std::string_view dosName);
 
+// A file's name in a directory given by a stored path (FLUSHKO.CFG's). A path without its
+// trailing backslash is read as if it had one: C:\LORD gives C:\LORD\3RDPARTY.DAT. An
+// empty path names the file in the current directory.
+std::string FileInDirectory(std::string_view directory, std::string_view fileName);
+
 // True when a directory search with every attribute finds the name: a file, a directory
 // or a wildcard match (* and ? in the last piece). Never fails.
 bool FileExists(std::string_view dosName);
 // A symbolic link stays: the file it leads to is erased, as a rewrite replaces that file.
+// A read-only file (no write bit) is not erased, as under DOS.
 void EraseFile(std::string_view dosName);                          // fails: 2, 3, 5
+// Fails as EraseFile would, erasing nothing: for a change of several files that must stop
+// before its first step.
+void CheckErasable(std::string_view dosName);
 void RenameFile(std::string_view fromName, std::string_view toName);  // fails also if toName exists
 // DOS's read-only attribute on the host: an existing file without any write permission bit.
 // Such a file is neither opened for writing nor replaced, not even by root.

@@ -15,6 +15,16 @@ unsigned FileHash(const char* name) {
 RuntimeError::RuntimeError(int code, const char* file, unsigned line)
     : code_(code), segment_(FileHash(file)), offset_(line & 0xFFFF) {}
 
+RuntimeError RuntimeError::FromErrno(int error, bool writing, const char* file, unsigned line) {
+  return FromErrnoAs(DosErrorFromErrno(error, writing), error, file, line);
+}
+
+RuntimeError RuntimeError::FromErrnoAs(int code, int error, const char* file, unsigned line) {
+  RuntimeError failure(code, file, line);
+  failure.systemError_ = error;
+  return failure;
+}
+
 std::string RuntimeError::Message() const {
   char text[64];
   std::snprintf(text, sizeof text, "Runtime error %03d at %04X:%04X.", code_ % 1000, segment_, offset_);
@@ -45,7 +55,7 @@ int DosErrorFromErrno(int error, bool writing) {
 #endif
     case EROFS: return ErrorWriteProtected;
     case EBADF: return ErrorFileNotOpen;
-    case EIO: return writing ? ErrorDiskFull : 152;  // drive not ready
+    case EIO: return writing ? ErrorDiskFull : ErrorDriveNotReady;
     default: return ErrorAccessDenied;
   }
 }

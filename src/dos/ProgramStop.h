@@ -10,7 +10,16 @@ class RuntimeError {
   // The defaults name the call site; the builtins behind std::source_location, which the
   // standard library lacks under clang 14 (the fuzz build).
   explicit RuntimeError(int code, const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
+  // A failed host call: the DOS code for its errno, which is kept so that the command line
+  // can give the system's own reason beside the DOS one.
+  static RuntimeError FromErrno(int error, bool writing = false, const char* file = __builtin_FILE(),
+                                unsigned line = __builtin_LINE());
+  // The same with a DOS code of the caller's choosing, where the errno alone says too little
+  // (a file created in a missing directory is "path not found", not "not found").
+  static RuntimeError FromErrnoAs(int code, int error, const char* file = __builtin_FILE(),
+                                  unsigned line = __builtin_LINE());
   int Code() const { return code_; }
+  int SystemError() const { return systemError_; }  // 0 when no host call failed
   // "Runtime error NNN at SSSS:OOOO." (no line end)
   std::string Message() const;
 
@@ -18,6 +27,7 @@ class RuntimeError {
   int code_;
   unsigned segment_;  // stable per source file
   unsigned offset_;   // the source line
+  int systemError_ = 0;
 };
 
 // An end of the program that is no failure of its own.
@@ -30,11 +40,13 @@ struct ProgramEnd {
 inline ProgramEnd CtrlBreakEnd() { return ProgramEnd{255, "^C\r\n"}; }
 
 // DOS error codes used by the file services.
+// clang-format off
 enum DosError : int {
   ErrorFileNotFound = 2, ErrorPathNotFound = 3, ErrorTooManyFiles = 4, ErrorAccessDenied = 5,
   ErrorReadPastEnd = 100, ErrorDiskFull = 101, ErrorFileNotOpen = 103, ErrorWriteProtected = 150,
-  ErrorRangeCheck = 201
+  ErrorDriveNotReady = 152, ErrorRangeCheck = 201
 };
+// clang-format on
 
 // How the program stops: its exit status and the text printed after the terminal is restored.
 struct ProgramStopReport {

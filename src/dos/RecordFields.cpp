@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-std::string ReadShortString(const uint8_t* field, int capacity) {
+std::string ReadShortString(const uint8_t* field, int capacity) { return std::string(ShortStringView(field, capacity)); }
+
+std::string_view ShortStringView(const uint8_t* field, int capacity) {
   const int length = std::min<int>(field[0], capacity);
-  return std::string(reinterpret_cast<const char*>(field + 1), static_cast<size_t>(length));
+  return std::string_view(reinterpret_cast<const char*>(field + 1), static_cast<size_t>(length));
 }
 
 void WriteShortString(uint8_t* field, int capacity, std::string_view text) {

@@ -8,6 +8,7 @@
 // A length byte beyond the capacity (a damaged record) reads as the capacity: nothing past
 // the field is ever taken as text.
 std::string ReadShortString(const uint8_t* field, int capacity);
+std::string_view ShortStringView(const uint8_t* field, int capacity);  // the same, in place
 // Only the length byte and the text's own bytes change; the bytes behind stay as read. A
 // text equal to the one stored is not written at all, so a length byte beyond the capacity
 // goes back as the add-on wrote it. A longer text is cut at the capacity.

@@ -56,8 +56,10 @@ class RecordFile {
   void Unlock();                             // every lock of this process on the file
   // The record read afresh under its lock, altered by `change` and written back, so that
   // what another program wrote since the record was shown is kept. The file at dosName is
-  // the one written. False, and nothing written, when the record is no longer in the file.
-  bool UpdateRecord(std::string_view dosName, long record, const std::function<void(uint8_t*)>& change);
+  // the one written. False, and nothing written, when the record is no longer in the file
+  // or, with stillTheOne given, when it says the record there is no longer the one shown.
+  bool UpdateRecord(std::string_view dosName, long record, const std::function<void(uint8_t*)>& change,
+                    const std::function<bool(const uint8_t*)>& stillTheOne = {});
 
  private:
   RecordFile(int fd, int recordSize);

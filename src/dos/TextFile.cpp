@@ -1,5 +1,7 @@
 #include "dos/TextFile.h"
 
+#include <cerrno>
+
 #include "dos/DosNames.h"
 #include "dos/HostFile.h"
 #include "dos/ProgramStop.h"
@@ -9,6 +11,13 @@ namespace {
 
 constexpr char EndOfFileMark = 26;
 constexpr size_t EndMarkWindow = 128;  // DOS looks for the end mark in the last record only
+
+// The whole file, or the runtime-error stop with the DOS code and the system's reason.
+std::string HostFileContents(const std::string& hostPath) {
+  std::string content;
+  if (ReadHostFile(hostPath, content) != 0) throw RuntimeError::FromErrno(errno);
+  return content;
+}
 
 // Each LF that no CR precedes gets one.
 std::string WithCrLfLineEnds(const std::string& text) {
@@ -41,7 +50,7 @@ TextFile::~TextFile() = default;
 
 TextFile TextFile::OpenForReading(std::string_view dosName) {
   TextFile file(Mode::Reading, dosName);
-  file.content_ = ReadHostFile(file.hostPath_);
+  file.content_ = HostFileContents(file.hostPath_);
   return file;
 }
 
@@ -52,7 +61,7 @@ TextFile TextFile::Create(std::string_view dosName) {
 
 TextFile TextFile::OpenForAppending(std::string_view dosName) {
   TextFile file(Mode::Appending, dosName);
-  file.content_ = ReadHostFile(file.hostPath_);
+  file.content_ = HostFileContents(file.hostPath_);
   size_t windowStart = file.content_.size() > EndMarkWindow ? file.content_.size() - EndMarkWindow : 0;
   size_t mark = file.content_.find(EndOfFileMark, windowStart);
   if (mark != std::string::npos) file.content_.resize(mark);

@@ -1,7 +1,10 @@
 #include "hostgame/AddonList.h"
 
 #include "config/Settings.h"
+#include "dos/DosNames.h"
 #include "dos/TextFile.h"
+#include "dos/UpperCase.h"
+#include "hostgame/StartBatch.h"
 
 namespace {
 
@@ -17,9 +20,16 @@ void WriteEntry(TextFile& list) {
 
 bool IsEntryLine(std::string_view line) { return line.find(EntryMark) != std::string_view::npos; }
 
-std::string AddonListName() { return Settings.LordPath + "3RDPARTY.DAT"; }
+namespace {
+// The line's program, up to the first blank, is our batch file, in any case.
+bool NamesStartBatch(std::string_view line) {
+  return UpperCase(line.substr(0, line.find(' '))) == UpperCase(StartBatchName());
+}
+}  // namespace
 
-std::string EntryLine() { return Settings.LordPath + "FLUSHKO.BAT *"; }
+std::string AddonListName() { return FileInDirectory(Settings.LordPath, "3RDPARTY.DAT"); }
+
+std::string EntryLine() { return StartBatchName() + " *"; }
 
 AddonList ReadAddonList() {
   AddonList list;
@@ -27,6 +37,7 @@ AddonList ReadAddonList() {
   do {
     list.lines.push_back(file.ReadLine(WholeLine));
     if (IsEntryLine(list.lines.back())) list.entryIndex = list.lines.size() - 1;
+    if (NamesStartBatch(list.lines.back())) list.ownEntry = true;
   } while (!file.AtEnd());
   file.Close();
   return list;

@@ -9,10 +9,13 @@
 struct AddonList {
   std::vector<std::string> lines;    // whole lines of any length; an empty file gives one ""
   std::optional<size_t> entryIndex;  // the last line holding "FLUSHKO" (exact case)
+  // A line naming FLUSHKO.BAT in LORD's directory: the Flushko's own entry, not merely
+  // another add-on's line with "FLUSHKO" in it (C:\X\FLUSHKOX.BAT *).
+  bool ownEntry = false;
 };
 
-std::string AddonListName();  // LordPath + "3RDPARTY.DAT"
-// The entry's two lines: LordPath + "FLUSHKO.BAT *" and the description.
+std::string AddonListName();  // 3RDPARTY.DAT in LordPath
+// The entry's two lines: FLUSHKO.BAT in LordPath, " *", and the description.
 std::string EntryLine();
 constexpr std::string_view DescriptionLine = "`2Relieve yourself at the `0Flushko...";
 

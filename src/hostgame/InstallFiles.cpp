@@ -3,6 +3,7 @@
 #include "config/PathRules.h"
 #include "config/Settings.h"
 #include "dos/DosNames.h"
+#include "dos/WriteLock.h"
 #include "hostgame/AddonList.h"
 #include "hostgame/StartBatch.h"
 
@@ -16,6 +17,8 @@ bool PathsFitBatch() { return PathCharactersSafe(Settings.LordPath) && PathChara
 
 }  // namespace
 
+// The list's write lock is held through the whole change, FLUSHKO.BAT's included: two
+// installs or uninstalls, from the screens or the command line, never interleave.
 InstallOutcome InstallFiles(MissingList missingList) {
   if (!SetupDone()) return InstallOutcome::SetupNotDone;
   if (!PathsFitBatch()) return InstallOutcome::PathsUnfit;
@@ -25,8 +28,12 @@ InstallOutcome InstallFiles(MissingList missingList) {
     WriteStartBatch();
     return InstallOutcome::ListCreated;
   }
-  if (ReadAddonList().entryIndex) {
-    if (FileExists(StartBatchName())) return InstallOutcome::AlreadyInstalled;
+  const WriteLock lock = WriteLock::OnDosName(AddonListName());
+  const AddonList list = ReadAddonList();
+  if (list.entryIndex) {
+    // Only our own entry stands for a cut-short install; another add-on's line that merely
+    // holds the word leaves everything as it is.
+    if (!list.ownEntry || FileExists(StartBatchName())) return InstallOutcome::AlreadyInstalled;
     WriteStartBatch();
     return InstallOutcome::BatchRestored;
   }
@@ -37,8 +44,11 @@ InstallOutcome InstallFiles(MissingList missingList) {
 
 UninstallOutcome UninstallFiles() {
   if (!FileExists(AddonListName())) return UninstallOutcome::ListMissing;
+  const WriteLock lock = WriteLock::OnDosName(AddonListName());
   const AddonList list = ReadAddonList();
   if (!list.entryIndex) return UninstallOutcome::NotInstalled;
+  // A batch file that cannot go stops the uninstall before the list changes.
+  if (FileExists(StartBatchName())) CheckErasable(StartBatchName());
   RewriteWithoutEntry(list);
   // A batch file already gone is no failure: the entry is out of the list either way.
   if (FileExists(StartBatchName())) EraseFile(StartBatchName());

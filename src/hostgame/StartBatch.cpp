@@ -1,6 +1,7 @@
 #include "hostgame/StartBatch.h"
 
 #include "config/Settings.h"
+#include "dos/DosNames.h"
 #include "dos/TextFile.h"
 
 DriveSplit SplitDrive(std::string_view path) {
@@ -16,7 +17,7 @@ DriveSplit SplitDrive(std::string_view path) {
   return split;
 }
 
-std::string StartBatchName() { return Settings.LordPath + "FLUSHKO.BAT"; }
+std::string StartBatchName() { return FileInDirectory(Settings.LordPath, "FLUSHKO.BAT"); }
 
 std::string StartBatchContents() {
   const DriveSplit lord = SplitDrive(Settings.LordPath);

@@ -1,6 +1,7 @@
 #include "monsters/DefaultMonsters.h"
 
 // Every entry sets all seven fields; none inherits from the one before it.
+// clang-format off
 const std::array<DefaultMonster, CompleteMonsterCount> DefaultMonsterSet{{
     // Level 1
     {"Small Toilet", 6, 56, "Toilet Water", 2, 9,
@@ -277,6 +278,7 @@ const std::array<DefaultMonster, CompleteMonsterCount> DefaultMonsterSet{{
     {"Tobiah Merrivane", 1800, 524838, "Knowledge", 112833, 2878,
      "You have just killed Tobiah Merrivane!  Oh - nevermind.  You were dreaming."},
 }};
+// clang-format on
 
 std::string DefaultMonsterFileContents() {
   std::string contents;

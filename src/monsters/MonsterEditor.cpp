@@ -1,19 +1,17 @@
 #include "monsters/MonsterEditor.h"
 
-#include <algorithm>
-#include <functional>
 #include <string>
 
 #include "console/BottomMessage.h"
 #include "console/ColorWriter.h"
 #include "console/Console.h"
 #include "console/FieldEditor.h"
+#include "console/MarkerMenu.h"
 #include "dos/DosNames.h"
 #include "dos/NumberText.h"
 #include "dos/RecordFile.h"
 #include "dos/UpperCase.h"
 #include "monsters/MonsterFile.h"
-#include "shell/MenuPicture.h"
 
 namespace {
 
@@ -82,17 +80,6 @@ void ReadShownMonster(MonsterEditorState& state) {
   state.file.Seek(state.recordIndex);
   state.file.Read(bytes.data());
   state.monster = DecodeMonsterRecord(bytes.data());
-}
-
-// Only the field the operator changed goes into the record as the file holds it now, in one
-// write at its place; the next pass shows the result.
-void SaveMonsterChange(MonsterEditorState& state, const std::function<void(MonsterRecord&)>& change) {
-  state.file.UpdateRecord(MonsterFileName, state.recordIndex, [&](uint8_t* bytes) {
-    MonsterRecord monster = DecodeMonsterRecord(bytes);
-    change(monster);
-    const MonsterBytes changed = EncodeMonsterRecord(monster);
-    std::copy(changed.begin(), changed.end(), bytes);
-  });
 }
 
 // ---- One pass: the counters brought into line, the record read, the screen drawn --------
@@ -220,12 +207,11 @@ void EditMonsterField(MonsterEditorState& state, const MonsterField& field) {
   const FieldResult result = EditField(LayoutOf(field), FieldValueText(state.monster, field));
   // An empty result (Esc, or everything deleted) stores nothing and writes nothing.
   if (!result.text.empty()) {
-    if (field.text) {
-      SaveMonsterChange(state, [&](MonsterRecord& m) { m.*field.text = result.text; });
-    } else {
-      const int32_t value = ConvertNumberText(result.text).value;  // 0 outside 32 bits
-      SaveMonsterChange(state, [&](MonsterRecord& m) { m.*field.number = value; });
-    }
+    const int32_t value = field.text ? 0 : ConvertNumberText(result.text).value;  // 0 outside 32 bits
+    UpdateMonsterRecord(state.file, MonsterFileName, state.recordIndex, [&](MonsterRecord& m) {
+      if (field.text) m.*field.text = result.text;
+      else m.*field.number = value;
+    });
   }
   ClearScreen();
 }
@@ -249,8 +235,10 @@ void EditDeathMessage(MonsterEditorState& state) {
                            .capacity = MonsterMessageCapacity,
                            .accepted = MessageKeys()};
   const FieldResult result = EditField(layout, state.monster.DeathMessage);
-  if (!result.text.empty())
-    SaveMonsterChange(state, [&](MonsterRecord& m) { m.DeathMessage = result.text; });
+  if (!result.text.empty()) {
+    UpdateMonsterRecord(state.file, MonsterFileName, state.recordIndex,
+                        [&](MonsterRecord& m) { m.DeathMessage = result.text; });
+  }
   ClearScreen();
 }
 
@@ -277,10 +265,10 @@ void ShowNoMonsterFile() {
 
 }  // namespace
 
-void MonsterEditor() {
+MenuOnScreen MonsterEditor() {
   if (!FileExists(MonsterFileName)) {
     ShowNoMonsterFile();
-    return;
+    return MenuOnScreen::Kept;
   }
   MonsterEditorState state;
   state.file = RecordFile::OpenExisting(MonsterFileName, MonsterRecordSize);
@@ -288,7 +276,7 @@ void MonsterEditor() {
   if (state.file.Count() == 0) {
     state.file.Close();
     ShowNoMonsterFile();
-    return;
+    return MenuOnScreen::Kept;
   }
   ClearScreen();
   for (;;) {
@@ -298,6 +286,5 @@ void MonsterEditor() {
     RunMonsterCommand(state, command);
   }
   state.file.Close();
-  DrawMainMenu();
-  DrawSelectionMarker();
+  return MenuOnScreen::Covered;
 }

@@ -1,5 +1,6 @@
 #include "monsters/MonsterFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "dos/RecordFields.h"
@@ -27,6 +28,16 @@ MonsterBytes EncodeMonsterRecord(const MonsterRecord& monster) {
   WriteInt32(bytes.data() + MonsterOffset::HitPoints, monster.HitPoints);
   WriteShortString(bytes.data() + MonsterOffset::DeathMessage, MonsterMessageCapacity, monster.DeathMessage);
   return bytes;
+}
+
+bool UpdateMonsterRecord(RecordFile& file, std::string_view fileName, long index,
+                         const std::function<void(MonsterRecord&)>& change) {
+  return file.UpdateRecord(fileName, index, [&](uint8_t* bytes) {
+    MonsterRecord monster = DecodeMonsterRecord(bytes);
+    change(monster);
+    const MonsterBytes changed = EncodeMonsterRecord(monster);
+    std::copy(changed.begin(), changed.end(), bytes);
+  });
 }
 
 int MonstersOnLevel(int level) { return level == MonsterLevels ? MonstersPerLevel - 1 : MonstersPerLevel; }

@@ -4,8 +4,11 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "dos/RecordFile.h"
 
 // By bare name, in the current directory (not in the add-on's path).
 constexpr std::string_view MonsterFileName = "BENEMY.DAT";
@@ -46,6 +49,12 @@ struct MonsterRecord {
 MonsterRecord DecodeMonsterRecord(const uint8_t* bytes);
 // Texts longer than their capacity are cut at it.
 MonsterBytes EncodeMonsterRecord(const MonsterRecord& monster);
+
+// Reads record `index` afresh under its lock, lets `change` alter it and writes it back in
+// one write at its place, so that only the changed field differs from what the file held;
+// the file at fileName is the one written. False when the record is no longer in the file.
+bool UpdateMonsterRecord(RecordFile& file, std::string_view fileName, long index,
+                         const std::function<void(MonsterRecord&)>& change);
 
 // The numbering by level: monster n of level L is record 11 x (L - 1) + (n - 1).
 struct MonsterPlace {

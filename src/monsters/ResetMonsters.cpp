@@ -1,15 +1,15 @@
 #include "monsters/ResetMonsters.h"
 
 #include <string>
-#include <vector>
 
 #include "console/BottomMessage.h"
 #include "console/ColorWriter.h"
 #include "console/Console.h"
+#include "console/InUseRefusal.h"
 #include "console/Prompts.h"
 #include "console/ScreenSave.h"
-#include "dos/FileHolders.h"
 #include "dos/SafeReplace.h"
+#include "dos/WriteLock.h"
 #include "monsters/DefaultMonsters.h"
 #include "monsters/MonsterFile.h"
 
@@ -34,36 +34,50 @@ void ShowProgress() {
   WriteLineEnd();
 }
 
-void AskAndReset() {
+constexpr std::string_view ResetDeed = "The monsters can be reset";
+
+// False when a holder turned up while the operator answered: then nothing was written and
+// the message has been shown.
+bool AskAndReset() {
   WriteColor("`2  Reset Monster Datafile? [`5N`2]:");
   const char answer = AskYesNo('N');
   WriteChar(answer);
   WriteLineEnd();
-  if (answer == 'Y') {
-    // Written whole beside the old file and renamed over it: a failure leaves the old
-    // BENEMY.DAT as it was instead of a half-written one.
-    ReplaceFileSafely(MonsterFileName, DefaultMonsterFileContents());
+  if (answer != 'Y') {
     WriteLineEnd();
-    ShowProgress();
-  } else {
-    WriteLineEnd();
+    return true;
   }
+  const std::vector<FileHolder> holders = ReplaceWithDefaultMonsters();
+  if (!holders.empty()) {
+    // Shown over the screen as it stands; the caller restores it.
+    ShowInUse(MonsterFileName, holders, ResetDeed, WriteBottomMessage);
+    return false;
+  }
+  WriteLineEnd();
+  ShowProgress();
+  return true;
 }
 
 }  // namespace
 
+std::vector<FileHolder> ReplaceWithDefaultMonsters() {
+  WriteLock lock = WriteLock::OnDosName(MonsterFileName);
+  std::vector<FileHolder> holders = FindFileHolders(MonsterFileName);
+  if (!holders.empty()) return holders;
+  // Written whole beside the old file and renamed over it: a failure leaves the old
+  // BENEMY.DAT as it was instead of a half-written one.
+  ReplaceFileSafely(MonsterFileName, DefaultMonsterFileContents(), [&] {
+    holders = FindFileHolders(MonsterFileName);
+    return holders.empty();
+  });
+  return holders;
+}
+
 void ResetMonsterData() {
   // A game holding BENEMY.DAT open would go on reading the replaced file: no question then.
-  const std::vector<FileHolder> holders = FindFileHolders(MonsterFileName);
-  if (!holders.empty()) {
-    const std::string name(MonsterFileName);
-    ShowBottomMessage(BottomMessageRow, {"`0  " + name + "`2 is in use by `0" + DescribeFileHolders(holders) + "`2.",
-                                         "`2  The monsters can be reset when nobody is in the game."});
-    return;
-  }
+  if (RefuseWhileInUse(MonsterFileName, ResetDeed, ShowBottomMessage)) return;
   SaveScreen();
   MoveCursor(1, BottomMessageRow);
-  AskAndReset();
-  MorePrompt();
+  if (AskAndReset()) MorePrompt();
   RestoreScreen();
 }

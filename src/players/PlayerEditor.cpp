@@ -1,17 +1,15 @@
 #include "players/PlayerEditor.h"
 
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "console/BottomMessage.h"
 #include "console/ColorWriter.h"
 #include "console/Console.h"
 #include "console/Cursor.h"
+#include "console/InUseRefusal.h"
 #include "console/Prompts.h"
 #include "console/ScreenSave.h"
 #include "dos/DosNames.h"
-#include "dos/FileHolders.h"
 #include "dos/NumberText.h"
 #include "dos/UpperCase.h"
 #include "players/PlayerFile.h"
@@ -20,7 +18,6 @@ namespace {
 
 struct PlayerEditorState {
   std::string fileName;   // the add-on path + FPLYRS.DAT
-  std::string tempName;   // FPLYRS2.DAT beside it, used by the delete
   RecordFile file;        // open for the whole run, except inside a delete
   long recordIndex = 0;   // the player shown, from 0
   PlayerRecord shown;     // read again from the file on every pass
@@ -100,12 +97,14 @@ struct FlagCommand {
   char key;
   uint8_t PlayerRecord::*flag;
 };
+// clang-format off
 const FlagCommand FlagCommands[] = {
     {'1', &PlayerRecord::ChallengedYet}, {'D', &PlayerRecord::Alive},
     {'L', &PlayerRecord::Laid},          {'O', &PlayerRecord::OrderedDrink},
     {'R', &PlayerRecord::Relieved},      {'S', &PlayerRecord::SearchedYet},
     {'V', &PlayerRecord::VisitedTroll},
 };
+// clang-format on
 
 // An amount is held to its field's range; nothing wraps through its low bits.
 struct AmountCommand {
@@ -115,10 +114,13 @@ struct AmountCommand {
   void (*store)(PlayerRecord&, int32_t);
 };
 const AmountCommand AmountCommands[] = {
-    {'T', -32768, 32767, [](PlayerRecord& p, int32_t v) { p.TimesRelieved = static_cast<int16_t>(v); }},
-    {'B', -32768, 32767, [](PlayerRecord& p, int32_t v) { p.BeerChallenges = static_cast<int16_t>(v); }},
-    {'C', -32768, 32767, [](PlayerRecord& p, int32_t v) { p.ContestsWon = static_cast<int16_t>(v); }},
-    {'F', 0, 99, [](PlayerRecord& p, int32_t v) { p.FightsLeft = static_cast<uint8_t>(v); }},
+    {'T', PlayerCounterLow, PlayerCounterHigh,
+     [](PlayerRecord& p, int32_t v) { p.TimesRelieved = static_cast<int16_t>(v); }},
+    {'B', PlayerCounterLow, PlayerCounterHigh,
+     [](PlayerRecord& p, int32_t v) { p.BeerChallenges = static_cast<int16_t>(v); }},
+    {'C', PlayerCounterLow, PlayerCounterHigh,
+     [](PlayerRecord& p, int32_t v) { p.ContestsWon = static_cast<int16_t>(v); }},
+    {'F', FightsLeftLow, FightsLeftHigh, [](PlayerRecord& p, int32_t v) { p.FightsLeft = static_cast<uint8_t>(v); }},
 };
 
 struct TextCommand {
@@ -132,10 +134,17 @@ const TextCommand TextCommands[] = {
     {'H', "`2  Enter new handle:`0", PlayerHandleCapacity, &PlayerRecord::Handle},
 };
 
-// Only the field the operator changed goes into the record as the file holds it now; the
-// next pass shows the result.
+// Another program deleted, reordered or replaced players since the screen was drawn: the
+// next pass shows the file as it is now.
+void ReportChangedMeanwhile(const PlayerEditorState& editor) {
+  WriteBottomMessage(BottomMessageRow, {"`0  " + editor.fileName + "`2 changed meanwhile: nothing was written."});
+}
+
+// Only the field the operator changed goes into the record as the file holds it now, and
+// only while that record is still the player shown; the next pass shows the result.
 void SaveChange(PlayerEditorState& editor, const std::function<void(PlayerRecord&)>& change) {
-  UpdatePlayerRecord(editor.file, editor.fileName, editor.recordIndex, change);
+  if (!UpdatePlayerRecord(editor.file, editor.fileName, editor.recordIndex, change, &editor.shown))
+    ReportChangedMeanwhile(editor);
 }
 
 // The mark becomes the opposite of what the screen showed, whatever the add-on wrote since.
@@ -167,20 +176,24 @@ void EnterText(PlayerEditorState& editor, const TextCommand& command) {
 
 Next DeleteShownPlayer(PlayerEditorState& editor) {
   // A game holding the file open would go on writing into the replaced one.
-  const std::vector<FileHolder> holders = FindFileHolders(editor.fileName);
-  if (!holders.empty()) {
-    WriteBottomMessage(BottomMessageRow,
-                       {"`0  " + editor.fileName + "`2 is in use by `0" + DescribeFileHolders(holders) + "`2.",
-                        "`2  Players can be deleted when nobody is in the game."});
-    return Next::Pass;
-  }
+  if (RefuseWhileInUse(editor.fileName, "Players can be deleted", WriteBottomMessage)) return Next::Pass;
   WriteLineEnd();
   WriteColor("  `2Are they really `0THAT `2bad? [`5N`2]: ");
   if (AskYesNo('N') != 'Y') return Next::Pass;
   WriteColorLine("`%You know it!");
   WriteLineEnd();
   MorePrompt();
-  const DeleteOutcome outcome = DeletePlayerRecord(editor.file, editor.fileName, editor.tempName, editor.recordIndex);
+  const DeleteOutcome outcome = DeletePlayerRecord(editor.file, editor.fileName, editor.recordIndex, &editor.shown);
+  if (outcome == DeleteOutcome::ChangedMeanwhile) {
+    ReportChangedMeanwhile(editor);
+    return Next::Pass;
+  }
+  if (outcome == DeleteOutcome::HeldByOthers) {
+    const std::vector<FileHolder> lateHolders = FindFileHolders(editor.fileName);
+    if (lateHolders.empty()) ReportChangedMeanwhile(editor);
+    else ShowInUse(editor.fileName, lateHolders, "Players can be deleted", WriteBottomMessage);
+    return Next::Pass;
+  }
   if (outcome == DeleteOutcome::FileKeptChanging) {
     WriteBottomMessage(BottomMessageRow,
                        {"`0  " + editor.fileName + "`2 kept changing while it was copied: nobody was deleted.",
@@ -274,7 +287,6 @@ void ReportMissingFile(const std::string& fileName) {
 void PlayerEditor(std::string_view addonPath) {
   PlayerEditorState editor;
   editor.fileName = PlayerFileName(addonPath);
-  editor.tempName = PlayerTempFileName(addonPath);
   if (!OpenPlayerFile(editor)) {
     ReportMissingFile(editor.fileName);
     return;

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "dos/DosNames.h"
+#include "dos/FileHolders.h"
 #include "dos/RecordFields.h"
 #include "dos/SafeReplace.h"
+#include "dos/WriteLock.h"
 #include "dos/UpperCase.h"
 
 namespace {
@@ -89,11 +91,7 @@ void EncodePlayerRecord(const PlayerRecord& player, uint8_t* bytes) {
   bytes[at::FightsLeft] = player.FightsLeft;
 }
 
-std::string PlayerFileName(std::string_view addonPath) { return std::string(addonPath) + "FPLYRS.DAT"; }
-
-std::string PlayerTempFileName(std::string_view addonPath) {
-  return std::string(addonPath) + "FPLYRS2.DAT";
-}
+std::string PlayerFileName(std::string_view addonPath) { return FileInDirectory(addonPath, "FPLYRS.DAT"); }
 
 PlayerRecord ReadPlayerRecord(RecordFile& file, long index) {
   uint8_t bytes[PlayerRecordSize];
@@ -122,12 +120,18 @@ long FindNextHandle(RecordFile& file, std::string_view text, std::string* handle
 }
 
 bool UpdatePlayerRecord(RecordFile& file, std::string_view fileName, long index,
-                        const std::function<void(PlayerRecord&)>& change) {
-  return file.UpdateRecord(fileName, index, [&](uint8_t* bytes) {
+                        const std::function<void(PlayerRecord&)>& change, const PlayerRecord* shown) {
+  const auto samePlayer = [&](const uint8_t* bytes) {
+    const PlayerRecord now = DecodePlayerRecord(bytes);
+    return now.Name == shown->Name && now.Handle == shown->Handle;
+  };
+  const auto changeRecord = [&](uint8_t* bytes) {
     PlayerRecord player = DecodePlayerRecord(bytes);
     change(player);
     EncodePlayerRecord(player, bytes);
-  });
+  };
+  if (!shown) return file.UpdateRecord(fileName, index, changeRecord);
+  return file.UpdateRecord(fileName, index, changeRecord, samePlayer);
 }
 
 namespace {
@@ -161,36 +165,56 @@ bool StillHolds(RecordFile& file, long count, long deleted, const std::string& k
 
 }  // namespace
 
-DeleteOutcome DeletePlayerRecord(RecordFile& file, std::string_view fileName, std::string_view tempName,
-                                 long index) {
-  file.LockWhole(fileName);
+namespace {
+bool SameBytes(const PlayerBytes& bytes, const PlayerRecord* shown) {
+  return !shown || std::memcmp(bytes.data(), shown->Bytes.data(), PlayerRecordSize) == 0;
+}
+}  // namespace
+
+DeleteOutcome DeletePlayerRecord(RecordFile& file, std::string_view fileName, long index, const PlayerRecord* shown) {
+  WriteLock lock = WriteLock::OnDosName(fileName);
+  file.ReopenIfReplaced(fileName);
   for (int copy = 0; copy <= DeleteCopyRetries; ++copy) {
     const RecordFile::Stamp before = file.CurrentStamp();
     const long count = file.Count();
-    if (count == 1 && index == 0) {
+    if (index < 0 || index >= count) return shown ? DeleteOutcome::ChangedMeanwhile : DeleteOutcome::FileKeptChanging;
+    if (count == 1) {
+      PlayerBytes only;
+      file.Seek(0);
+      file.Read(only.data());
+      if (!SameBytes(only, shown)) return DeleteOutcome::ChangedMeanwhile;
+      if (!FindFileHolders(fileName).empty()) return DeleteOutcome::HeldByOthers;
       // A file that loses its only player is erased, never left empty. The lock holds until
       // the name is gone.
       EraseFile(fileName);
       file.Close();
       return DeleteOutcome::Erased;
     }
-    if (index < 0 || index >= count) break;
     // The other players are gathered first and the file replaced as a whole: at no moment
-    // is FPLYRS2.DAT the only copy of them.
+    // is the temporary file the only copy of them.
     PlayerBytes deletedBytes;
     const std::string kept = KeptRecords(file, count, index, deletedBytes);
+    if (!SameBytes(deletedBytes, shown)) return DeleteOutcome::ChangedMeanwhile;
     // A modification time moves in clock ticks of some milliseconds, so a write within the
     // tick of the copy shows only in the bytes: they are compared as well.
+    bool held = false;
     const auto unchanged = [&] {
-      return file.CurrentStamp() == before && file.IsAt(fileName) && StillHolds(file, count, index, kept, deletedBytes);
+      if (!(file.CurrentStamp() == before && file.IsAt(fileName) && StillHolds(file, count, index, kept, deletedBytes)))
+        return false;
+      held = !FindFileHolders(fileName).empty();
+      return !held;
     };
-    if (ReplaceFileSafely(fileName, kept, tempName, unchanged)) {
+    if (ReplaceFileSafely(fileName, kept, unchanged)) {
       file.Close();
       file = RecordFile::OpenExisting(fileName, PlayerRecordSize);
       return DeleteOutcome::Removed;
     }
-    if (!file.IsAt(fileName)) file.LockWhole(fileName);
+    if (held) return DeleteOutcome::HeldByOthers;
+    if (!lock.StillAtName()) {
+      lock.Release();
+      lock = WriteLock::OnDosName(fileName);
+      file.ReopenIfReplaced(fileName);
+    }
   }
-  file.Unlock();
   return DeleteOutcome::FileKeptChanging;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,17 @@
 constexpr int PlayerRecordSize = 90;
 constexpr int PlayerNameCapacity = 50;
 constexpr int PlayerHandleCapacity = 20;
+
+// The most players a file holds. The game keeps a player's position as a signed 16-bit
+// number, 0 to 32767, so 32,768 records are reachable and no more.
+constexpr long MostPlayers = 32768;
+
+// A player's amounts: the three counters are whole signed 16-bit fields; fights left run from
+// 0 to 99, as the game hands them out each day.
+constexpr int32_t PlayerCounterLow = std::numeric_limits<int16_t>::min();
+constexpr int32_t PlayerCounterHigh = std::numeric_limits<int16_t>::max();
+constexpr int32_t FightsLeftLow = 0;
+constexpr int32_t FightsLeftHigh = 99;
 
 // Byte offsets of the fields. 79, 87 and 88 belong to the add-on and are never touched.
 namespace PlayerOffset {
@@ -55,9 +67,8 @@ struct PlayerRecord {
 PlayerRecord DecodePlayerRecord(const uint8_t* bytes);
 void EncodePlayerRecord(const PlayerRecord& player, uint8_t* bytes);
 
-// AddonPath + the bare name; an empty path names the file in the current directory.
+// The file in the add-on's path (FileInDirectory); an empty path names it in the current directory.
 std::string PlayerFileName(std::string_view addonPath);
-std::string PlayerTempFileName(std::string_view addonPath);
 
 PlayerRecord ReadPlayerRecord(RecordFile& file, long index);
 
@@ -68,18 +79,23 @@ long FindNextHandle(RecordFile& file, std::string_view text, std::string* handle
 
 // Reads record `index` afresh under its lock, lets `change` alter it and writes it back, so
 // that what the add-on wrote since it was shown is kept; the file at fileName is the one
-// written. False when the record is no longer in the file (nothing written).
+// written. False when the record is no longer in the file, or when `shown` is given and the
+// record there now has another name or handle: another program deleted, reordered or
+// replaced players meanwhile (nothing written).
 bool UpdatePlayerRecord(RecordFile& file, std::string_view fileName, long index,
-                        const std::function<void(PlayerRecord&)>& change);
+                        const std::function<void(PlayerRecord&)>& change, const PlayerRecord* shown = nullptr);
 
-// Removes record `index` of the open player file named fileName, holding a write lock on the
-// whole file from the first read to the rename. The last record erases the file and leaves
-// `file` closed. Otherwise the other records are written to tempName (FPLYRS2.DAT beside
-// it), flushed and renamed over the player file, which is opened again into `file`; a
-// failure at any step leaves the player file whole. A file that a program writing without
+// Removes record `index` of the open player file named fileName, holding the file's write
+// lock from the first read to the rename. The last record erases the file and leaves
+// `file` closed. Otherwise the other records replace the player file safely, and it is
+// opened again into `file`; a failure at any step leaves the player file whole. A file that a program writing without
 // locks changes during the copy is copied again, three times at most; then nothing is
 // deleted and the file stays open in `file`.
-enum class DeleteOutcome { Removed, Erased, FileKeptChanging };
+//
+// `shown`, when given, is the record as the screen shows it: a record at that place with
+// other bytes is not deleted (ChangedMeanwhile). Just before the rename, other processes
+// holding the file are looked for again: one found deletes nothing (HeldByOthers).
+enum class DeleteOutcome { Removed, Erased, FileKeptChanging, ChangedMeanwhile, HeldByOthers };
 constexpr int DeleteCopyRetries = 3;
-DeleteOutcome DeletePlayerRecord(RecordFile& file, std::string_view fileName, std::string_view tempName,
-                                 long index);
+DeleteOutcome DeletePlayerRecord(RecordFile& file, std::string_view fileName, long index,
+                                 const PlayerRecord* shown = nullptr);

@@ -1,9 +1,9 @@
 #include "shell/DemoDrive.h"
 
 #include <cstdint>
-#include <fstream>
 #include <string_view>
 
+#include "dos/HostFile.h"
 #include "monsters/DefaultMonsters.h"
 #include "players/PlayerFile.h"
 
@@ -52,17 +52,14 @@ PlayerRecord FromDemo(const DemoPlayer& d, int index) {
                             &p.Alive,         &p.Relieved,     &p.SearchedYet};
   for (int i = 0; i < 7; ++i) *marks[i] = d.marks[i] == '1' ? 1 : 0;
   // The add-on's own bytes hold something, so that an edit can be seen to keep them.
-  p.Bytes[79] = static_cast<uint8_t>(index + 1);
-  p.Bytes[87] = 0x5A;
-  p.Bytes[88] = static_cast<uint8_t>(0xA0 + index);
+  const uint8_t own[] = {static_cast<uint8_t>(index + 1), 0x5A, static_cast<uint8_t>(0xA0 + index)};
+  static_assert(std::size(own) == std::size(PlayerOffset::AddonOwn));
+  for (size_t i = 0; i < std::size(own); ++i) p.Bytes[static_cast<size_t>(PlayerOffset::AddonOwn[i])] = own[i];
   return p;
 }
 
-bool WriteHostFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return static_cast<bool>(out);
+bool WriteDemoFile(const std::filesystem::path& path, std::string_view bytes) {
+  return WriteHostFile(path.string(), bytes) == 0;
 }
 
 }  // namespace
@@ -79,7 +76,7 @@ bool MakeDemoDrive(const std::filesystem::path& root) {
   std::error_code error;
   std::filesystem::create_directories(root / "LORD", error);
   std::filesystem::create_directories(root / "FLUSHKO", error);
-  return WriteHostFile(root / "LORD" / "3RDPARTY.DAT", DemoAddonList) &&
-         WriteHostFile(root / "FLUSHKO" / "FPLYRS.DAT", DemoPlayerFileContents()) &&
-         WriteHostFile(root / "FLUSHKO" / "BENEMY.DAT", DefaultMonsterFileContents());
+  return WriteDemoFile(root / "LORD" / "3RDPARTY.DAT", DemoAddonList) &&
+         WriteDemoFile(root / "FLUSHKO" / "FPLYRS.DAT", DemoPlayerFileContents()) &&
+         WriteDemoFile(root / "FLUSHKO" / "BENEMY.DAT", DefaultMonsterFileContents());
 }

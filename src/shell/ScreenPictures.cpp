@@ -1,20 +1,14 @@
 #include "shell/ScreenPictures.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <stdexcept>
 #include <string_view>
 
-#include "config/Settings.h"
 #include "console/HeadlessConsole.h"
 #include "console/ScreenPicture.h"
-#include "console/ScreenSave.h"
-#include "dos/HostEnvironment.h"
 #include "shell/DemoDrive.h"
 #include "shell/Startup.h"
-
-namespace fs = std::filesystem;
+#include "shell/TemporaryDrive.h"
 
 namespace {
 
@@ -39,39 +33,12 @@ const PictureScript PictureScripts[] = {
     {"reset.svg", "RY"},
 };
 
-// A fresh demo drive C: in a temporary directory, current while it lives; the working
-// directory and FLUSHKO_DRIVES are put back afterwards.
-class DemoDriveInUse {
- public:
-  DemoDriveInUse() {
-    root_ = MakeScratchDirectory("flushcfg-pictures-");
-    previousDirectory_ = fs::current_path();
-    if (const char* drives = std::getenv("FLUSHKO_DRIVES")) previousDrives_ = drives;
-    if (!MakeDemoDrive(root_)) throw std::runtime_error("cannot write the demo files in " + root_.string());
-    SetHostVariable("FLUSHKO_DRIVES", "C=" + root_.string());
-    fs::current_path(root_ / "FLUSHKO");
-  }
-  ~DemoDriveInUse() {
-    std::error_code ignored;
-    fs::current_path(previousDirectory_, ignored);
-    if (previousDrives_) SetHostVariable("FLUSHKO_DRIVES", *previousDrives_);
-    else ClearHostVariable("FLUSHKO_DRIVES");
-    fs::remove_all(root_, ignored);
-  }
-  DemoDriveInUse(const DemoDriveInUse&) = delete;
-  DemoDriveInUse& operator=(const DemoDriveInUse&) = delete;
-
- private:
-  fs::path root_;
-  fs::path previousDirectory_;
-  std::optional<std::string> previousDrives_;
-};
-
 // The program from its start on the script's keys; it stops where the keys run out.
 Screen RunToPicture(std::string_view keys) {
-  DemoDriveInUse drive;
-  ResetSavedScreen();
-  Settings = SettingsRecord{};
+  const TemporaryDrive drive("flushcfg-pictures");
+  if (!MakeDemoDrive(drive.Root())) throw std::runtime_error("cannot write the demo files in " + drive.Root().string());
+  std::filesystem::current_path(drive.Root() / "FLUSHKO");
+  ResetStartState();
   HeadlessConsole console;
   console.Type(keys);
   try {

@@ -1,4 +1,6 @@
 // check: one line per finding, a summary, status 1 for problems, and nothing ever written.
+#include <nlohmann/json.hpp>
+
 #include "cli/CliTest.h"
 #include "monsters/DefaultMonsters.h"
 #include "monsters/MonsterFile.h"
@@ -67,8 +69,6 @@ const Planted PlantedFindings[] = {
      "FLUSHKO.CFG: line 1 (path to LORD): C:\\LORDLORDX\\: a directory name longer than 8 characters", 1, 3},
     {"blank in path", [](CheckTest& t) { Write(t, "FLUSHKO/FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FLUSH KO\\\r\n5\r\n6\r\n3"); },
      "FLUSHKO.CFG: line 2 (path to the add-on): C:\\FLUSH KO\\: a character that FLUSHKO.BAT cannot hold", 1, 4},
-    {"no backslash", [](CheckTest& t) { Write(t, "FLUSHKO/FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FLUSHKO\r\n5\r\n6\r\n3"); },
-     "FLUSHKO.CFG: line 2 (path to the add-on): C:\\FLUSHKO: no trailing backslash", 1, 3},
     {"no directory", [](CheckTest& t) { Write(t, "FLUSHKO/FLUSHKO.CFG", "C:\\GAMES\\\r\nC:\\FLUSHKO\\\r\n5\r\n6\r\n3"); },
      "FLUSHKO.CFG: line 1 (path to LORD): C:\\GAMES\\: no such directory", 1, 3},
     {"empty path", [](CheckTest& t) { Write(t, "FLUSHKO/FLUSHKO.CFG", "C:\\LORD\\\r\n\r\n5\r\n6\r\n3"); },
@@ -137,6 +137,47 @@ TEST_F(CheckTest, AnUnreadableFileIsAProblemAndTheOthersAreStillChecked) {
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.out.find("C:\\LORD\\FLUSHKO.BAT: not readable: "), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("record 1: fights_left"), std::string::npos) << result.out;
+}
+
+// The program reads a path without its backslash as if it had one: worth a note, no problem.
+TEST_F(CheckTest, AStoredPathWithoutItsTrailingBackslashIsANote) {
+  drive.WriteFile("FLUSHKO/FLUSHKO.CFG", "C:\\LORD\r\nC:\\FLUSHKO\\\r\n5\r\n6\r\n3");
+  const CommandResult result = Run({"check"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out.rfind("FLUSHKO.CFG: note: line 1 (path to LORD): C:\\LORD: no trailing backslash; read as "
+                             "C:\\LORD\\\n",
+                             0),
+            0u)
+      << result.out;
+  drive.WriteFile("FLUSHKO/FLUSHKO.CFG", "C:\\GAMES\r\nC:\\FLUSHKO\\\r\n5\r\n6\r\n3");
+  EXPECT_EQ(Run({"check"}).out.rfind("FLUSHKO.CFG: line 1 (path to LORD): C:\\GAMES: no such directory\n", 0), 0u);
+}
+
+// For monitoring: one document with the counts and every finding, with its file as a DOS
+// name, its record and field where it has them, its severity and its message.
+TEST_F(CheckTest, JsonIsOneDocumentOfCountsAndFindings) {
+  drive.WriteFile("LORD/FLUSHKO.BAT", "edited");
+  PatchByte("FLUSHKO/FPLYRS.DAT", 90 + PlayerOffset::FightsLeft, 120);
+  drive.WriteFile("FLUSHKO/FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FLUSHKO\\\r\n5\r\n6\r\n\x81");
+  const auto before = DriveContents();
+  const CommandResult result = Run({"check", "--format", "json"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(DriveContents(), before);
+  const nlohmann::json document = nlohmann::json::parse(result.out);
+  EXPECT_EQ(document["problems"], 2);
+  EXPECT_EQ(document["notes"], 1);
+  const nlohmann::json expected = nlohmann::json::parse(R"([
+    {"file": "FLUSHKO.CFG", "severity": "problem",
+     "message": "line 5 (challenges per day): \"ü\" is not a number"},
+    {"file": "C:\\LORD\\FLUSHKO.BAT", "severity": "note", "message": "differs from what install writes"},
+    {"file": "C:\\FLUSHKO\\FPLYRS.DAT", "record": 2, "field": "fights_left", "severity": "problem",
+     "message": "120 is outside 0 to 99"}
+  ])");
+  EXPECT_EQ(document["findings"], expected) << result.out;
+  const CommandResult sound = Run({"check", "-f", "json"});
+  EXPECT_EQ(sound.out.substr(0, 1), "{");
+  EXPECT_EQ(Run({"check", "--format", "text"}).out, Run({"check"}).out);
 }
 
 }  // namespace

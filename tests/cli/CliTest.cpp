@@ -1,6 +1,8 @@
 #include "cli/CliTest.h"
 
 #include <algorithm>
+#include <array>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -71,7 +73,6 @@ std::string FuzzedPlayers(int count, unsigned seed) {
     auto* record = reinterpret_cast<uint8_t*>(bytes.data()) + k * PlayerRecordSize;
     FuzzText(random, record + PlayerOffset::Name, PlayerNameCapacity);
     FuzzText(random, record + PlayerOffset::Handle, PlayerHandleCapacity);
-    record[PlayerOffset::FightsLeft] = static_cast<uint8_t>(random() % 100);
   }
   return bytes;
 }

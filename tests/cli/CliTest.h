@@ -28,7 +28,27 @@ class CliTest : public ::testing::Test {
   TempDrive drive;
 };
 
-// Random records in a valid shape: text lengths within capacity, fights at most 99; every
+// The built program run as a script runs it: no terminal, the output and the error output
+// apart. By default it inherits this process's environment and working directory.
+struct ProgramOptions {
+  explicit ProgramOptions(std::vector<std::string> arguments_) : arguments(std::move(arguments_)) {}
+  std::vector<std::string> arguments;
+  std::string input = "/dev/null";
+  std::string output;              // a host file for standard output; empty: captured
+  bool closedOutput = false;       // standard output a pipe whose reader has gone
+  bool ignorePipeSignal = false;   // SIGPIPE ignored, as systemd starts services
+  std::string directory;           // empty: this process's
+  bool clearEnvironment = false;   // env -i: only `environment` below
+  std::vector<std::string> environment;  // NAME=value, added
+};
+struct ProgramRun {
+  int status = -1;  // 128 + the signal when one ended it
+  std::string out;
+  std::string err;
+};
+ProgramRun RunProgram(const ProgramOptions& options);
+
+// Random records in a valid shape: text lengths within capacity; every
 // other byte, the bytes behind the texts included, at random.
 std::string FuzzedPlayers(int count, unsigned seed);
 std::string FuzzedMonsters(unsigned seed);

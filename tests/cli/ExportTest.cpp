@@ -1,7 +1,12 @@
 // export: the records as JSON or CSV, in file order, texts through code page 437.
+#include <cerrno>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <streambuf>
 
 #include "cli/CliTest.h"
+#include "cli/CommandLine.h"
 #include "monsters/DefaultMonsters.h"
 #include "players/PlayerFile.h"
 #include "support/Records.h"
@@ -95,8 +100,8 @@ struct MissingCase {
 
 TEST_F(ExportTest, FileFailuresNameTheFileAndExitWithTheirDosCode) {
   const MissingCase cases[] = {
-      {"players", "flushcfg: FPLYRS.DAT: not found (error 2)\n", 2},
-      {"monsters", "flushcfg: BENEMY.DAT: not found (error 2)\n", 2},
+      {"players", "flushcfg: FPLYRS.DAT: not found (error 2; No such file or directory)\n", 2},
+      {"monsters", "flushcfg: BENEMY.DAT: not found (error 2; No such file or directory)\n", 2},
   };
   for (const MissingCase& c : cases) {
     const CommandResult result = Run({"export", std::string(c.what)});
@@ -106,23 +111,23 @@ TEST_F(ExportTest, FileFailuresNameTheFileAndExitWithTheirDosCode) {
   }
   WriteSettings();  // now FPLYRS.DAT is looked for in the add-on's path
   const CommandResult configured = Run({"export", "players"});
-  EXPECT_EQ(configured.err, "flushcfg: C:\\FLUSHKO\\FPLYRS.DAT: not found (error 2)\n");
+  EXPECT_EQ(configured.err, "flushcfg: C:\\FLUSHKO\\FPLYRS.DAT: not found (error 2; No such file or directory)\n");
   drive.WriteFile("FLUSHKO/FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\NOWHERE\\\r\n");
   const CommandResult noDirectory = Run({"export", "players"});
   EXPECT_EQ(noDirectory.status, 3);
   EXPECT_EQ(noDirectory.err, "flushcfg: C:\\NOWHERE\\FPLYRS.DAT: path not found (error 3)\n");
   drive.WriteFile("FLUSHKO/BENEMY.DAT", DefaultMonsterFileContents());
-  // An output file that is a directory: access denied on every platform.
-  drive.MakeDirectory("M.JSON");
-  const CommandResult noOutput = Run({"export", "monsters", "--output", drive.Path("M.JSON").string()});
-  EXPECT_EQ(noOutput.status, 5);
-  EXPECT_NE(noOutput.err.find("M.JSON: access denied (error 5)"), std::string::npos) << noOutput.err;
+  const CommandResult noOutput = Run({"export", "monsters", "--output", drive.Path("NOWHERE/m.json").string()});
+  EXPECT_EQ(noOutput.status, 3);  // as DOS tells a missing directory from a missing file
+  // The system's reason follows where the platform gives one.
+  EXPECT_NE(noOutput.err.find("NOWHERE/m.json: path not found (error 3"), std::string::npos) << noOutput.err;
 }
 
-TEST_F(ExportTest, APartialRecordAtTheEndIsLeftOutWithAWarning) {
+// A backup script must see it: the status is 1, with the whole records written.
+TEST_F(ExportTest, APartialRecordAtTheEndIsLeftOutAndNamed) {
   drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes({SamplePlayer("One", "1")}) + std::string(45, 'x'));
   const CommandResult result = Run({"export", "players"});
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(json::parse(result.out)["players"].size(), 1u);
   EXPECT_EQ(result.err, "flushcfg: FPLYRS.DAT: the last 45 bytes are no whole record; left out\n");
 }
@@ -131,6 +136,42 @@ TEST_F(ExportTest, AReadOnlyFileIsExported) {
   drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes({SamplePlayer("One", "1")}));
   std::filesystem::permissions(drive.Path("FLUSHKO/FPLYRS.DAT"), std::filesystem::perms::owner_read);
   EXPECT_EQ(Run({"export", "players"}).status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Byte 0 of a text: ␀ in CSV, where importers would cut the cell at a NUL; \u0000 in JSON.
+TEST_F(ExportTest, AByteZeroIsU2400InCsvAndU0000InJson) {
+  drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes({SamplePlayer(std::string("a\0b", 3), "h")}));
+  const CommandResult csv = Run({"export", "players", "--format", "csv"});
+  EXPECT_EQ(csv.out.find('\0'), std::string::npos);
+  EXPECT_NE(csv.out.find("\r\na\u2400b,h,"), std::string::npos) << csv.out;
+  const CommandResult exported = Run({"export", "players"});
+  EXPECT_NE(exported.out.find(R"("name":"a\u0000b")"), std::string::npos);
+}
+
+TEST_F(ExportTest, TheEnvelopeNamesTheDataFilesSizeAndSha256) {
+  drive.WriteFile("FLUSHKO/FPLYRS.DAT", "");
+  const CommandResult empty = Run({"export", "players"});
+  EXPECT_EQ(json::parse(empty.out)["source"],
+            json::parse(R"({"size": 0, "sha256": "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"})"));
+  EXPECT_EQ(json::parse(empty.out)["players"], json::array());
+  drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes({SamplePlayer("a", "b")}) + "abc");  // a partial record
+  const CommandResult partial = Run({"export", "players"});
+  EXPECT_EQ(partial.status, 1);
+  EXPECT_EQ(json::parse(partial.out)["source"]["size"], PlayerRecordSize + 3);
+}
+
+// ---- The output file ----
+
+TEST_F(ExportTest, DashIsStandardOutput) {
+  drive.WriteFile("FLUSHKO/BENEMY.DAT", DefaultMonsterFileContents());
+  const CommandResult result = Run({"export", "monsters", "-o", "-"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, Run({"export", "monsters"}).out);
+  EXPECT_FALSE(drive.Exists("FLUSHKO/-"));
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 // import: every fault found and named before anything is written; valid files come back as
 // the game reads them, and files written by this program byte for byte.
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <limits>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "cli/CliTest.h"
+#include "cli/Exchange.h"
+#include "dos/RecordFields.h"
 #include "monsters/DefaultMonsters.h"
 #include "monsters/MonsterFile.h"
 #include "players/PlayerFile.h"
@@ -12,7 +18,11 @@
 namespace {
 
 using nlohmann::json;
-using ImportTest = CliTest;
+// The commands that write run in the add-on's directory: FLUSHKO.CFG is there.
+class ImportTest : public CliTest {
+ public:
+  ImportTest() { WriteSettings(); }
+};
 
 // ---- Refused inputs ----
 
@@ -32,7 +42,6 @@ const BadInput BadInputs[] = {
     {"players", [](json& d) { d.erase("version"); }, "version: missing"},
     {"players", [](json& d) { d["comment"] = "hi"; }, "\"comment\": unknown key"},
     {"players", [](json& d) { d["players"] = json::object(); }, "players: not a list"},
-    {"players", [](json& d) { d["players"] = json::array(); }, "players: 0 players; a file holds 1 to 32768"},
     {"players", [](json& d) { d["players"][0] = 5; }, "record 1: 5 is not an object"},
     {"players", [](json& d) { d["players"][0].erase("handle"); }, "record 1: handle: missing"},
     {"players", [](json& d) { SetPlayer(d, "nmae", "x"); }, "record 1: \"nmae\": unknown key"},
@@ -40,7 +49,7 @@ const BadInput BadInputs[] = {
     {"players", [](json& d) { SetPlayer(d, "account", -1); }, "record 1: account: -1 is not a whole number from 0 to 255"},
     {"players", [](json& d) { SetPlayer(d, "account", 1.5); }, "record 1: account: 1.5 is not a whole number"},
     {"players", [](json& d) { SetPlayer(d, "account", "3"); }, "record 1: account: \"3\" is not a whole number"},
-    {"players", [](json& d) { SetPlayer(d, "fights_left", 100); }, "record 1: fights_left: 100 is not a whole number from 0 to 99"},
+    {"players", [](json& d) { SetPlayer(d, "fights_left", 256); }, "record 1: fights_left: 256 is not a whole number from 0 to 255"},
     {"players", [](json& d) { SetPlayer(d, "beer_challenges", 32768); }, "record 1: beer_challenges: 32768 is not a whole number from -32768 to 32767"},
     {"players", [](json& d) { SetPlayer(d, "times_relieved", -32769); }, "record 1: times_relieved: -32769 is not a whole number"},
     {"players", [](json& d) { SetPlayer(d, "contests_won", 18446744073709551615u); }, "record 1: contests_won: 18446744073709551615 is not"},
@@ -124,7 +133,7 @@ TEST_F(ImportRefusalTest, EveryFaultOfEveryRecordIsReportedThenCounted) {
   EXPECT_EQ(result.err,
             "flushcfg: input.json: record 2: account: 999 is not a whole number from 0 to 255\n"
             "flushcfg: input.json: record 2: laid: \"no\" is not true or false\n"
-            "flushcfg: input.json: record 12: fights_left: -5 is not a whole number from 0 to 99\n"
+            "flushcfg: input.json: record 12: fights_left: -5 is not a whole number from 0 to 255\n"
             "flushcfg: input.json: 3 faults; nothing written\n");
 }
 
@@ -135,14 +144,15 @@ TEST_F(ImportRefusalTest, ADryRunValidatesAndWritesNothing) {
   const auto before = DriveContents();
   const CommandResult result = Run({"import", "players", "input.json", "--dry-run"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "flushcfg: input.json: 12 players, all valid; nothing written (dry run)\n");
+  EXPECT_EQ(result.out, "input.json: 12 players, all valid; nothing written (dry run)\n");
+  EXPECT_EQ(result.err, "");
   EXPECT_EQ(DriveContents(), before);
 }
 
 TEST_F(ImportRefusalTest, AMissingInputFileIsNotFound) {
   const CommandResult result = Run({"import", "monsters", "absent.json"});
   EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.err, "flushcfg: absent.json: not found (error 2)\n");
+  EXPECT_EQ(result.err, "flushcfg: absent.json: not found (error 2; No such file or directory)\n");
 }
 
 // ---- Round trips ----
@@ -246,8 +256,233 @@ TEST_F(ImportTest, ImportCreatesAMissingDataFile) {
   std::filesystem::remove(drive.Path("FLUSHKO/FPLYRS.DAT"));
   const CommandResult result = Run({"import", "players", "players.json"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "flushcfg: C:\\FLUSHKO\\FPLYRS.DAT: 12 players imported\n");
+  EXPECT_EQ(result.out, "C:\\FLUSHKO\\FPLYRS.DAT: 12 players imported\n");
+  EXPECT_EQ(result.err, "");
   EXPECT_EQ(drive.ReadFile("FLUSHKO/FPLYRS.DAT"), players);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- What export writes, import takes back ----
+
+class ImportBackTest : public ImportTest {
+ protected:
+  void SetUp() override { WriteSettings(); }
+  void WriteInput(const json& document) { drive.WriteFile("FLUSHKO/input.json", document.dump()); }
+  json ExportedPlayers() { return json::parse(Run({"export", "players"}).out); }
+};
+
+// Every value each field's bytes can hold, in a file this program wrote: it comes back byte
+// for byte.
+TEST_F(ImportBackTest, EveryValueAFieldsBytesCanHoldComesBackByteForByte) {
+  std::vector<PlayerRecord> players;
+  for (int value : {0, 1, 99, 100, 127, 128, 254, 255}) {
+    PlayerRecord player = SamplePlayer(std::string(PlayerNameCapacity, static_cast<char>(value)), "h");
+    player.Account = static_cast<uint8_t>(value);
+    player.FightsLeft = static_cast<uint8_t>(value);
+    player.BeerChallenges = static_cast<int16_t>(value % 2 == 0 ? -32768 : 32767);
+    player.ContestsWon = static_cast<int16_t>(value % 2 == 0 ? 32767 : -1);
+    player.TimesRelieved = static_cast<int16_t>(-value);
+    for (int offset : PlayerOffset::AddonOwn) player.Bytes[static_cast<size_t>(offset)] = static_cast<uint8_t>(value);
+    player.Laid = player.Alive = player.Relieved = static_cast<uint8_t>(value % 2);
+    players.push_back(player);
+  }
+  const std::string bytes = PlayerFileBytes(players);
+  drive.WriteFile("FLUSHKO/FPLYRS.DAT", bytes);
+  EXPECT_EQ(ExportThenImport(*this, "players"), bytes);
+
+  std::string monsters = DefaultMonsterFileContents();
+  for (int k = 0; k < CompleteMonsterCount; ++k) {
+    auto* record = reinterpret_cast<uint8_t*>(monsters.data()) + k * MonsterRecordSize;
+    const int32_t extreme = k % 2 == 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+    for (int offset : {MonsterOffset::Strength, MonsterOffset::Gold, MonsterOffset::ExperiencePoints,
+                       MonsterOffset::HitPoints})
+      WriteInt32(record + offset, extreme);
+  }
+  drive.WriteFile("FLUSHKO/BENEMY.DAT", monsters);
+  EXPECT_EQ(ExportThenImport(*this, "monsters"), monsters);
+}
+
+TEST_F(ImportBackTest, AValueTheGameDoesNotUseIsWrittenAsGivenWithAWarning) {
+  drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes({SamplePlayer("a", "b"), SamplePlayer("c", "d")}));
+  json document = ExportedPlayers();
+  document["players"][1]["fights_left"] = 120;
+  WriteInput(document);
+  const CommandResult result = Run({"import", "players", "input.json"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "flushcfg: input.json: warning: record 2: fights_left: 120 is outside 0 to 99\n");
+  EXPECT_EQ(result.out, "C:\\FLUSHKO\\FPLYRS.DAT: 2 players imported\n");
+  EXPECT_EQ(drive.ReadFile("FLUSHKO/FPLYRS.DAT")[PlayerRecordSize + PlayerOffset::FightsLeft], 120);
+}
+
+// As the deletion of the last player: no file, and a link to it stays a link.
+TEST_F(ImportBackTest, AnEmptyPlayerListLeavesNoPlayerFile) {
+  drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes({SamplePlayer("a", "b")}));
+  json document = ExportedPlayers();
+  document["players"] = json::array();
+  WriteInput(document);
+  CommandResult result = Run({"import", "players", "input.json"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "C:\\FLUSHKO\\FPLYRS.DAT: 0 players imported; the file erased\n");
+  EXPECT_FALSE(drive.Exists("FLUSHKO/FPLYRS.DAT"));
+  EXPECT_EQ(Run({"import", "players", "input.json"}).status, 0);  // nothing left to erase
+
+  drive.WriteFile("LORD/REAL.DAT", PlayerFileBytes({SamplePlayer("a", "b")}));
+  std::error_code linkError;
+  std::filesystem::create_symlink(drive.Path("LORD/REAL.DAT"), drive.Path("FLUSHKO/FPLYRS.DAT"), linkError);
+  if (linkError) GTEST_SKIP() << "no symbolic links here: " << linkError.message();
+  result = Run({"import", "players", "input.json"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(drive.Path("FLUSHKO/FPLYRS.DAT")));
+  EXPECT_FALSE(drive.Exists("LORD/REAL.DAT"));
+}
+
+TEST_F(ImportBackTest, OnlyTheFirstFiftyFaultsAreShownThenHowManyMore) {
+  drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes(NumberedPlayers(60)));
+  json document = ExportedPlayers();
+  for (json& player : document["players"]) player["account"] = -1;
+  WriteInput(document);
+  const CommandResult result = Run({"import", "players", "input.json"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 52);
+  EXPECT_NE(result.err.find("record 50: account: -1"), std::string::npos);
+  EXPECT_EQ(result.err.find("record 51: account"), std::string::npos);
+  EXPECT_NE(result.err.find("flushcfg: input.json: 10 more faults, not shown\n"
+                            "flushcfg: input.json: 60 faults; nothing written\n"),
+            std::string::npos)
+      << result.err;
+}
+
+// ---- Inputs that would exhaust the stack or the memory ----
+
+TEST_F(ImportBackTest, NestingAMillionDeepAnywhereIsRefusedWithALine) {
+  drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes({SamplePlayer("a", "b")}));
+  const std::string deep(1000000, '[');
+  const std::string player = ExportedPlayers()["players"][0].dump();
+  const std::string places[] = {
+      deep,
+      "{\"format\": " + deep,
+      "{\"format\": \"flushcfg-players\", \"version\": 1, \"players\": [" + deep,
+      "{\"players\": [{\"name\": " + deep,
+      "{\"players\": [{\"addon_bytes\": [1, " + deep,
+      "{\"players\": [{\"nmae\": " + deep,
+      "{\"source\": {\"size\": " + deep,
+      "{\"players\": [" + player + ", {\"handle\": {\"x\": " + deep,
+  };
+  const auto before = DriveContents();
+  for (const std::string& text : places) {
+    drive.WriteFile("FLUSHKO/input.json", text);
+    const CommandResult result = Run({"import", "players", "input.json"});
+    EXPECT_EQ(result.status, 1) << text.substr(0, 60);
+    EXPECT_NE(result.err.find("nested deeper than 64 levels"), std::string::npos) << result.err.substr(0, 300);
+    EXPECT_LT(result.err.size(), 400u);
+  }
+  std::filesystem::remove(drive.Path("FLUSHKO/input.json"));
+  EXPECT_EQ(DriveContents(), before);
+}
+
+TEST_F(ImportBackTest, AnInputLongerThanTheLargestExportIsRefusedWithALine) {
+  drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes({SamplePlayer("a", "b")}));
+  const auto before = DriveContents();
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no endless devices here";
+  for (const std::string input : {"/dev/zero", "/dev/urandom"}) {
+    const CommandResult result = Run({"import", "players", input});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind("flushcfg: " + input + ": longer than the largest export of players (", 0), 0u)
+        << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
+  }
+  EXPECT_EQ(DriveContents(), before);
+}
+
+// ---- --if-unchanged ----
+
+TEST_F(ImportBackTest, IfUnchangedWritesOnlyOntoTheFileTheExportNames) {
+  const std::string original = PlayerFileBytes({SamplePlayer("a", "b")});
+  drive.WriteFile("FLUSHKO/FPLYRS.DAT", original);
+  json document = ExportedPlayers();
+  EXPECT_EQ(document["source"]["size"], original.size());
+  document["players"][0]["fights_left"] = 7;
+  WriteInput(document);
+
+  struct Case {
+    std::string_view name;
+    std::function<void()> meanwhile;  // what the game does between export and import
+    int status;
+  };
+  PlayerRecord played = SamplePlayer("a", "b");
+  played.FightsLeft = 9;
+  const Case cases[] = {
+      {"unchanged", [] {}, 0},
+      {"a record changed", [&] { drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes({played})); }, 75},
+      {"a record added", [&] { drive.WriteFile("FLUSHKO/FPLYRS.DAT", original + original); }, 75},
+      {"the file gone", [&] { std::filesystem::remove(drive.Path("FLUSHKO/FPLYRS.DAT")); }, 75},
+  };
+  for (const Case& c : cases) {
+    drive.WriteFile("FLUSHKO/FPLYRS.DAT", original);
+    c.meanwhile();
+    const auto before = DriveContents();
+    const CommandResult result = Run({"import", "players", "input.json", "--if-unchanged"});
+    EXPECT_EQ(result.status, c.status) << c.name << ": " << result.err;
+    if (c.status == 0) {
+      EXPECT_EQ(drive.ReadFile("FLUSHKO/FPLYRS.DAT")[PlayerOffset::FightsLeft], 7);
+    } else {
+      EXPECT_EQ(result.err, "flushcfg: C:\\FLUSHKO\\FPLYRS.DAT: changed since the export (--if-unchanged); "
+                            "nothing written\n");
+      EXPECT_EQ(DriveContents(), before) << c.name;
+    }
+  }
+  // Without the option the import goes ahead, as before.
+  drive.WriteFile("FLUSHKO/FPLYRS.DAT", original + original);
+  EXPECT_EQ(Run({"import", "players", "input.json"}).status, 0);
+}
+
+TEST_F(ImportBackTest, IfUnchangedNeedsTheExportsSource) {
+  drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes({SamplePlayer("a", "b")}));
+  json document = ExportedPlayers();
+  document.erase("source");
+  WriteInput(document);
+  const auto before = DriveContents();
+  const CommandResult result = Run({"import", "players", "input.json", "--if-unchanged"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("no source"), std::string::npos) << result.err;
+  EXPECT_EQ(DriveContents(), before);
+  EXPECT_EQ(Run({"import", "players", "input.json"}).status, 0);  // a source is optional otherwise
+}
+
+TEST_F(ImportBackTest, AMalformedSourceIsAFault) {
+  drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes({SamplePlayer("a", "b")}));
+  for (const json& source : {json(5), json({{"size", 1}}), json({{"size", -1}, {"sha256", std::string(64, 'a')}}),
+                             json({{"size", 1}, {"sha256", "abc"}}),
+                             json({{"size", 1}, {"sha256", std::string(64, 'a')}, {"x", 1}})}) {
+    json document = ExportedPlayers();
+    document["source"] = source;
+    WriteInput(document);
+    const CommandResult result = Run({"import", "players", "input.json"});
+    EXPECT_EQ(result.status, 1) << source;
+    EXPECT_NE(result.err.find("flushcfg: input.json: source: "), std::string::npos) << result.err;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// -q drops the outcome lines; warnings stay on standard error.
+TEST_F(ImportBackTest, QuietDropsTheOutcomeLineAndKeepsTheWarnings) {
+  drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes({SamplePlayer("a", "b")}));
+  json document = ExportedPlayers();
+  document["players"][0]["fights_left"] = 200;
+  WriteInput(document);
+  for (const CommandResult& result : {Run({"-q", "import", "players", "input.json", "--dry-run"}),
+                                      Run({"-q", "import", "players", "input.json"})}) {
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "flushcfg: input.json: warning: record 1: fights_left: 200 is outside 0 to 99\n");
+  }
+  EXPECT_EQ(static_cast<uint8_t>(drive.ReadFile("FLUSHKO/FPLYRS.DAT")[PlayerOffset::FightsLeft]), 200);
 }
 
 }  // namespace

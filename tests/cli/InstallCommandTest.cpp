@@ -70,12 +70,12 @@ struct SetupCase {
 
 TEST_F(InstallCommandTest, InstallWithoutAFinishedSetupWritesNothing) {
   const SetupCase cases[] = {
-      {std::nullopt, 2, "flushcfg: FLUSHKO.CFG: not found (error 2)\n"},
+      {std::nullopt, 2, "flushcfg: FLUSHKO.CFG: not found (error 2): run in the add-on's directory or give -C DIR\n"},
       {"C:\\LORD\\\r\n\r\n5\r\n6\r\n3", 1,
        "flushcfg: FLUSHKO.CFG: no path to the add-on; run the setup first; nothing written\n"},
       {"C:\\LORD\\\r\nC:\\FLUSH&KO\\\r\n5\r\n6\r\n3", 1,
-       "flushcfg: FLUSHKO.CFG: C:\\FLUSH&KO\\: a character that FLUSHKO.BAT cannot hold; fix it in the setup; "
-       "nothing written\n"},
+       "flushcfg: FLUSHKO.CFG: line 2 (path to the add-on): C:\\FLUSH&KO\\: a character that FLUSHKO.BAT cannot "
+       "hold\nflushcfg: FLUSHKO.CFG: fix the path in the setup; nothing written\n"},
   };
   drive.WriteFile("LORD/3RDPARTY.DAT", OtherAddon);
   for (const SetupCase& c : cases) {
@@ -91,16 +91,6 @@ TEST_F(InstallCommandTest, InstallWithoutAFinishedSetupWritesNothing) {
   }
 }
 
-TEST_F(InstallCommandTest, UninstallWithoutSettingsLooksForTheListInTheWorkingDirectory) {
-  drive.WriteFile("FLUSHKO/3RDPARTY.DAT", OtherAddon + "FLUSHKO.BAT *\r\n`2Relieve yourself at the `0Flushko...\r\n");
-  drive.WriteFile("FLUSHKO/FLUSHKO.BAT", Batch);
-  const CommandResult result = Run({"uninstall"});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "3RDPARTY.DAT: the Flushko taken out; no FLUSHKO.BAT left\n");
-  EXPECT_EQ(drive.ReadFile("FLUSHKO/3RDPARTY.DAT"), OtherAddon);
-  EXPECT_FALSE(drive.Exists("FLUSHKO/FLUSHKO.BAT"));
-}
-
 TEST_F(InstallCommandTest, AFailedFileOperationIsNoSuccess) {
   WriteSettings();
   drive.MakeDirectory("LORD/3RDPARTY.DAT");  // a directory where the list should be
@@ -108,7 +98,9 @@ TEST_F(InstallCommandTest, AFailedFileOperationIsNoSuccess) {
     const CommandResult result = Run({command});
     EXPECT_EQ(result.status, 5) << command;
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "flushcfg: C:\\LORD\\3RDPARTY.DAT or C:\\LORD\\FLUSHKO.BAT: access denied (error 5)\n");
+    EXPECT_EQ(result.err,
+              "flushcfg: C:\\LORD\\3RDPARTY.DAT or C:\\LORD\\FLUSHKO.BAT: a directory, not a file (error 5; Is a "
+              "directory)\n");
   }
   EXPECT_FALSE(drive.Exists("LORD/FLUSHKO.BAT"));
 }

@@ -31,27 +31,25 @@ TEST_F(FirstTimeSetup, EnterEverywhereInDoorsGivesItsPathAndTheDefaults) {
   EXPECT_EQ(drive.ReadFile("DOORS/FLUSHKO.CFG"), "C:\\DOORS\\\r\nC:\\DOORS\\\r\n5\r\n6\r\n3\r\n");
   EXPECT_EQ(Settings.LordPath, "C:\\DOORS\\");
   EXPECT_EQ(Settings.ChallengesPerDay, 3);
-  const std::string expected[] = {
-      "",
-      "",
-      "  Creating configuration file for the first time...",
-      "",
-      "  Enter path to LORD",
-      "  : C:\\DOORS\\",
-      "",
-      "  Enter path to the Flushko",
-      "  : C:\\DOORS\\",
-      "",
-      "  Enter amount of fights per day (ENTER for 5).",
-      "  :",
-      "",
-      "  Enter amount of random bathroom messages (ENTER for 6).",
-      "  :",
-      "",
-      "  Enter amount of challenges per day (ENTER for 3).",
-      "  :",
-  };
-  for (int row = 1; row <= 18; ++row) EXPECT_EQ(console.RowTrimmed(row), expected[row - 1]) << "row " << row;
+  EXPECT_EQ(TextRows(CurrentScreen(), 1, 18),
+            "\n"
+            "\n"
+            "  Creating configuration file for the first time...\n"
+            "\n"
+            "  Enter path to LORD\n"
+            "  : C:\\DOORS\\\n"
+            "\n"
+            "  Enter path to the Flushko\n"
+            "  : C:\\DOORS\\\n"
+            "\n"
+            "  Enter amount of fights per day (ENTER for 5).\n"
+            "  :\n"
+            "\n"
+            "  Enter amount of random bathroom messages (ENTER for 6).\n"
+            "  :\n"
+            "\n"
+            "  Enter amount of challenges per day (ENTER for 3).\n"
+            "  :");
   // Prompts in green, the colon green and the default white, "(ENTER for 5)" light green.
   EXPECT_EQ(ColorRows(CurrentScreen(), 1, 18),
             "\n"

@@ -6,7 +6,8 @@
 
 #include "config/Settings.h"
 #include "console/Console.h"
-#include "shell/MenuPicture.h"
+#include "console/MarkerMenu.h"
+#include "shell/MainMenu.h"
 #include "support/Fixtures.h"
 #include "support/KeyScript.h"
 #include "support/Picture.h"
@@ -50,21 +51,19 @@ std::string LongestPathWithoutBackslash() {
 }  // namespace
 
 TEST_F(SetupEditor, ScreenPicture) {
-  const std::string expected[] = {
-      "",
-      "",
-      "  Setting up the Flushko",
-      "",
-      "\xFE [1] Path to LORD         : C:\\LORD\\",
-      "  [2] Path to the Flushko  : C:\\LORD\\FLUSHKO\\",
-      "  [3] Fights Per Day       : 5",
-      "  [4] Random Messages      : 6",
-      "  [5] Challenges Per Day   : 3",
-      "",
-      "  [Q]uit",
-      "",
-  };
-  for (int row = 1; row <= 12; ++row) EXPECT_EQ(console.RowTrimmed(row), expected[row - 1]) << "row " << row;
+  EXPECT_EQ(TextRows(CurrentScreen(), 1, 12),
+            "\n"
+            "\n"
+            "  Setting up the Flushko\n"
+            "\n"
+            "\xFE [1] Path to LORD         : C:\\LORD\\\n"
+            "  [2] Path to the Flushko  : C:\\LORD\\FLUSHKO\\\n"
+            "  [3] Fights Per Day       : 5\n"
+            "  [4] Random Messages      : 6\n"
+            "  [5] Challenges Per Day   : 3\n"
+            "\n"
+            "  [Q]uit\n"
+            "");
   // The marker green, the item letters magenta, the values light green from column 30.
   EXPECT_EQ(ColorRows(CurrentScreen(), 1, 11),
             "\n"
@@ -145,8 +144,7 @@ TEST_F(SetupEditor, OpenFieldShowsTheValueWhiteOnBlue) {
   Keys(console, "{Right}{Right}");
   EXPECT_THROW(EditSetupField(2), OutOfKeys);
   EXPECT_EQ(console.Row(6).substr(29, 33), "C:\\LORD\\FLUSHKO\\" + std::string(17, ' '));
-  for (int column = 30; column <= 62; ++column) EXPECT_EQ(console.Background(column, 6), Blue) << column;
-  EXPECT_EQ(console.Background(63, 6), Black);
+  EXPECT_EQ(BackgroundRows(CurrentScreen(), 6, 6), std::string(29, ' ') + std::string(33, '1'));  // columns 30-62
   EXPECT_EQ(console.Foreground(30, 6), White);
   EXPECT_EQ(CursorColumn(), 32);
   EXPECT_TRUE(CurrentScreen().cursorVisible);
@@ -161,8 +159,7 @@ TEST_F(SetupEditor, RightStopsAtTheFieldsEnd) {
   EXPECT_THROW(EditSetupField(4), OutOfKeys);
   EXPECT_EQ(CursorColumn(), 33) << "position 4";
   EXPECT_EQ(console.Row(8).substr(29, 5), "6    ");
-  EXPECT_EQ(console.Background(33, 8), Blue);
-  EXPECT_EQ(console.Background(34, 8), Black);
+  EXPECT_EQ(BackgroundRows(CurrentScreen(), 8, 8), std::string(29, ' ') + "1111");  // columns 30-33
 }
 
 TEST_F(SetupEditor, PathLongerThanItsFieldIsKeptWhole) {
@@ -281,7 +278,7 @@ TEST_F(SetupEditor, LeavingWritesTheFileAndPutsTheMainMenuBack) {
     drive.WriteFile("FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FL\\\r\n150\r\n6\r\n3\r\n");
     MarkerRow = 12;
     Keys(console, leave);
-    RunSetupEditor();
+    RunMenuFunction('S');
     EXPECT_EQ(drive.ReadFile("FLUSHKO.CFG"), "C:\\LORD\\\r\nC:\\FL\\\r\n150\r\n6\r\n3") << "written though nothing changed";
     EXPECT_EQ(MarkerRow, 12);
     EXPECT_EQ(console.RowTrimmed(9), "  [S]etup the Flushko (do this FIRST!)");

@@ -39,6 +39,7 @@ struct SequenceCase {
 };
 
 TEST(TerminalKeys, EverySequenceVariantGivesItsPcKey) {
+  // clang-format off
   const SequenceCase cases[] = {
       {"\x1b[A", "0:72"}, {"\x1b[B", "0:80"}, {"\x1b[C", "0:77"}, {"\x1b[D", "0:75"},
       {"\x1bOA", "0:72"}, {"\x1bOB", "0:80"}, {"\x1bOC", "0:77"}, {"\x1bOD", "0:75"},
@@ -52,6 +53,7 @@ TEST(TerminalKeys, EverySequenceVariantGivesItsPcKey) {
       {"\x1b[17~", "0:64"}, {"\x1b[18~", "0:65"}, {"\x1b[19~", "0:66"}, {"\x1b[20~", "0:67"},
       {"\x1b[21~", "0:68"}, {"\x1b[23~", "0:133"}, {"\x1b[24~", "0:134"},
   };
+  // clang-format on
   for (const SequenceCase& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << "bytes " << c.bytes + 1;
 }
 
@@ -192,3 +194,30 @@ TEST(TerminalKeys, CtrlCIsFoundAmongKeysTypedAhead) {
 }
 
 }  // namespace
+
+// A sequence is kept up to MaxSequenceBytes; a longer one is dropped as unknown while its
+// bytes come, holding no memory, and nothing of it is typed.
+TEST(TerminalKeys, OverlongSequencesAreDroppedAsTheyCome) {
+  const std::string longestDel = "\x1b[" + std::string(MaxSequenceBytes - 4, '0') + "3~";
+  ASSERT_EQ(longestDel.size(), MaxSequenceBytes);
+  const struct { std::string bytes; const char* keys; } cases[] = {
+      {longestDel, "0:83"},
+      {"\x1b[0" + longestDel.substr(2) + "x", "120"},  // one byte too long: dropped, then x
+      {"\x1b[" + std::string(100, ';') + "A\x1b[B", "0:80"},
+      {"\x1b[" + std::string(100, '1') + "\x1b[C", "0:77"},
+      {"\x1b[" + std::string(100, '1') + "\r", "13"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.bytes.size();
+  // Ten megabytes of one sequence's digits: the decoder holds no more than the bound.
+  KeyDecoder decoder;
+  decoder.Feed("\x1b[");
+  const std::string digits(64 * 1024, '7');
+  for (int piece = 0; piece < 160; ++piece) {
+    decoder.Feed(digits);
+    ASSERT_LE(decoder.PendingSequenceBytes(), MaxSequenceBytes);
+  }
+  EXPECT_EQ(decoder.QueuedKeys(), 0u);
+  EXPECT_TRUE(decoder.WaitingForMore());
+  decoder.Feed("~q");
+  EXPECT_EQ(Show(Drain(decoder)), "113");
+}

@@ -8,9 +8,10 @@
 
 #include "console/Console.h"
 #include "console/Cursor.h"
-#include "console/terminal/CodePage437.h"
+#include "console/MarkerMenu.h"
 #include "console/terminal/Renderer.h"
-#include "shell/MenuPicture.h"
+#include "dos/CodePage437.h"
+#include "shell/MainMenu.h"
 #include "support/Fixtures.h"
 #include "support/KeyScript.h"
 

@@ -10,7 +10,7 @@ TEST(FieldKeysE2E, BackspacePastTheEndOfSetupAndMonsterFieldsKeepsTheProgramRunn
   TempDrive drive;
   drive.WriteFile("FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FL\\\r\n5\r\n6\r\n3");
   drive.WriteFile("BENEMY.DAT", DefaultMonsterFileContents());
-  TmuxSession session({.workingDirectory = drive.Root(), .environment = {"FLUSHKO_DRIVES=C=" + drive.Root().string()}});
+  TmuxSession session(OnDrive(drive.Root()));
   ASSERT_TRUE(session.WaitForText("to Quit"));
 
   session.Type("s");

@@ -7,8 +7,7 @@ TEST(InstallE2E, InstallThenUninstallLeavesTheListAsBefore) {
   const std::string list = "C:\\LORD\\OTHER.BAT *\r\n`2Visit the other place\r\n";
   drive.WriteFile("LORD/3RDPARTY.DAT", list);
   drive.WriteFile("FLUSHKO/FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FLUSHKO\\\r\n5\r\n6\r\n3");
-  TmuxSession session({.workingDirectory = drive.Path("FLUSHKO"),
-                       .environment = {"FLUSHKO_DRIVES=C=" + drive.Root().string()}});
+  TmuxSession session(OnDrive(drive.Root(), "FLUSHKO"));
   ASSERT_TRUE(session.WaitForText("to Quit"));
   const std::vector<std::string> menu = session.Rows();
 

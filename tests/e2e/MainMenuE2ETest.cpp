@@ -50,9 +50,7 @@ class MainMenuE2E : public ::testing::Test {
   TmuxOptions Options(int columns = 80, int rows = 25) {
     drive.MakeDirectory("FLUSHKO");
     drive.MakeDirectory("LORD");
-    TmuxOptions options;
-    options.workingDirectory = drive.Path("FLUSHKO");
-    options.environment = {"FLUSHKO_DRIVES=C=" + drive.Root().string()};
+    TmuxOptions options = OnDrive(drive.Root(), "FLUSHKO");
     options.columns = columns;
     options.rows = rows;
     return options;
@@ -220,10 +218,12 @@ TEST_F(MainMenuE2E, HangUpOfTheTerminalEndsPromptly) {
 
 TEST_F(MainMenuE2E, WithoutATerminalItSaysSoAndEnds) {
   Options();
-  std::string command = "cd " + drive.Path("FLUSHKO").string() + " && timeout 10 " FLUSHCFG_BINARY " </dev/null 2>&1";
+  // On the error output alone, with where the command line is explained.
+  std::string command =
+      "cd " + drive.Path("FLUSHKO").string() + " && timeout 10 " FLUSHCFG_BINARY " </dev/null 2>&1 >/dev/null";
   const ShellRun run = RunShell(command);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.output, "flushcfg needs a terminal\n");
+  EXPECT_EQ(run.output, "flushcfg needs a terminal; `flushcfg --help` shows the command line\n");
 }
 
 // A drive table the program cannot work under is refused before the terminal is taken over:

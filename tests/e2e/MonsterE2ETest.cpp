@@ -11,16 +11,10 @@
 
 namespace {
 
-class MonsterE2E : public ProgramTest {
- protected:
-  TmuxOptions Options() const {
-    return TmuxOptions{.workingDirectory = drive.Root(),
-                       .environment = {"FLUSHKO_DRIVES=C=" + drive.Root().string()}};
-  }
-};
+class MonsterE2E : public ProgramTest {};
 
 TEST_F(MonsterE2E, ResetThenEditOneMonster) {
-  TmuxSession session(Options());
+  TmuxSession session(OnDrive(drive.Root()));
   ASSERT_TRUE(session.WaitForText("to Quit"));
 
   // Without a monster file the editor points to the reset.
@@ -70,7 +64,7 @@ TEST_F(MonsterE2E, ResetThenEditOneMonster) {
 // The progress line takes over two seconds; a Ctrl-C typed during it ends the program at
 // once, not at the prompt after it. BENEMY.DAT is already written whole by then.
 TEST_F(MonsterE2E, CtrlCDuringTheResetProgressEndsAtOnce) {
-  TmuxSession session(Options());
+  TmuxSession session(OnDrive(drive.Root()));
   ASSERT_TRUE(session.WaitForText("to Quit"));
   session.SendKeys({"r"});
   ASSERT_TRUE(session.WaitForText("Reset Monster Datafile? [N]:"));

@@ -14,7 +14,7 @@ namespace {
 // A sample player with bytes of the add-on's own, which the editor must carry over.
 PlayerRecord Player(const char* name, const char* handle) {
   PlayerRecord p = SamplePlayer(name, handle);
-  p.Bytes[79] = 0x79, p.Bytes[87] = 0x87, p.Bytes[88] = 0x88;
+  for (int offset : PlayerOffset::AddonOwn) p.Bytes[static_cast<size_t>(offset)] = static_cast<uint8_t>(0xA0 + offset);
   return p;
 }
 
@@ -25,17 +25,13 @@ class PlayerE2E : public ProgramTest {
     drive.WriteFile("FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FLUSHKO\\\r\n5\r\n1\r\n3");
     drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes(players));
   }
-  TmuxOptions Options() const {
-    return TmuxOptions{.workingDirectory = drive.Root(),
-                       .environment = {"FLUSHKO_DRIVES=C=" + drive.Root().string()}};
-  }
   const std::vector<PlayerRecord> players = {Player("Ann", "Bobby"), Player("Ben", "Ann"),
                                              Player("Cy", "ROBIN"), Player("Di", "Zed"),
                                              Player("Ed", "oBelix")};
 };
 
 TEST_F(PlayerE2E, BrowseMarkDeleteAndSearch) {
-  TmuxSession session(Options());
+  TmuxSession session(OnDrive(drive.Root()));
   ASSERT_TRUE(session.WaitForText("to Quit"));
 
   session.SendKeys({"p"});
@@ -89,12 +85,12 @@ TEST_F(PlayerE2E, BrowseMarkDeleteAndSearch) {
   PlayerRecord troll = players[1];
   troll.VisitedTroll = 1;
   EXPECT_EQ(drive.ReadFile("FLUSHKO/FPLYRS.DAT"), PlayerFileBytes({players[0], troll, players[2], players[4]}));
-  EXPECT_FALSE(drive.Exists("FLUSHKO/FPLYRS2.DAT"));
+  for (const std::string& name : drive.Entries("FLUSHKO")) EXPECT_NE(name.rfind(".FPLYRS.DAT.", 0), 0u) << name;
 }
 
 TEST_F(PlayerE2E, DeletingTheOnlyPlayerLeavesNoFile) {
   drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes({players[0]}));
-  TmuxSession session(Options());
+  TmuxSession session(OnDrive(drive.Root()));
   ASSERT_TRUE(session.WaitForText("to Quit"));
   session.SendKeys({"p"});
   ASSERT_TRUE(session.WaitForText("Player 1 of 1"));

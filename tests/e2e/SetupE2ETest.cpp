@@ -6,8 +6,7 @@
 TEST(SetupE2E, FirstSetupTypedByHand) {
   TempDrive drive;
   drive.MakeDirectory("DOORS/LORD");
-  TmuxSession session({.workingDirectory = drive.Path("DOORS"),
-                       .environment = {"FLUSHKO_DRIVES=C=" + drive.Root().string()}});
+  TmuxSession session(OnDrive(drive.Root(), "DOORS"));
   ASSERT_TRUE(session.WaitForText("to Quit"));
 
   session.Type("s");

@@ -1,13 +1,18 @@
 // Install and uninstall: the add-on list, the batch file, and the messages over the main menu.
+
 #include <array>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "config/Settings.h"
 #include "console/Console.h"
+#include "console/MarkerMenu.h"
 #include "console/ScreenSave.h"
 #include "hostgame/Install.h"
+#include "dos/WriteLock.h"
 #include "hostgame/InstallFiles.h"
-#include "shell/MenuPicture.h"
+#include "shell/MainMenu.h"
 #include "support/Fixtures.h"
 #include "support/KeyScript.h"
 #include "support/Picture.h"
@@ -330,4 +335,61 @@ TEST_F(Install, ListFoundWhateverTheHostSpelling) {
   drive.WriteFile("LORD/3rdparty.dat", OtherAddon);
   Run(InstallAddon, " ");
   EXPECT_EQ(drive.ReadFile("LORD/3rdparty.dat"), OtherAddon + Entry);
+}
+
+// Only the Flushko's own entry (FLUSHKO.BAT in LORD's directory, in any case) stands for an
+// install cut short; a look-alike of another add-on is "already installed", nothing written.
+TEST_F(Install, OnlyOurOwnEntryGetsAMissingBatchFileWritten) {
+  const struct { const char* line; InstallOutcome outcome; } cases[] = {
+      {"C:\\X\\FLUSHKOX.BAT *", InstallOutcome::AlreadyInstalled},
+      {"C:\\LORD\\FLUSHKO2.BAT *", InstallOutcome::AlreadyInstalled},
+      {"C:\\OTHER\\FLUSHKO.BAT *", InstallOutcome::AlreadyInstalled},
+      {"C:\\LORD\\FLUSHKO.BAT *", InstallOutcome::BatchRestored},
+      {"c:\\lord\\FLUSHKO.bat *", InstallOutcome::BatchRestored},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string list = OtherAddon + c.line + "\r\n`2Some add-on\r\n";
+    drive.WriteFile("LORD/3RDPARTY.DAT", list);
+    std::filesystem::remove(drive.Path("LORD/FLUSHKO.BAT"));
+    EXPECT_EQ(InstallFiles(MissingList::Leave), c.outcome);
+    EXPECT_EQ(BatchExists(), c.outcome == InstallOutcome::BatchRestored);
+    EXPECT_EQ(List(), list);
+  }
+}
+
+// A batch file that cannot be erased stops the uninstall before the list changes.
+TEST_F(Install, UninstallWithAReadOnlyBatchFileChangesNothing) {
+  drive.WriteFile("LORD/3RDPARTY.DAT", OtherAddon + Entry);
+  drive.WriteFile("LORD/FLUSHKO.BAT", Batch);
+  std::filesystem::permissions(drive.Path("LORD/FLUSHKO.BAT"), std::filesystem::perms::owner_write |
+                                                                   std::filesystem::perms::group_write |
+                                                                   std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::remove);
+  EXPECT_EQ(RuntimeErrorCode([] { UninstallFiles(); }), ErrorAccessDenied);
+  EXPECT_EQ(List(), OtherAddon + Entry);
+  EXPECT_EQ(drive.ReadFile("LORD/FLUSHKO.BAT"), Batch);
+}
+
+// A stored path without its trailing backslash names the files in that directory.
+TEST_F(Install, APathWithoutItsBackslashNamesFilesInsideIt) {
+  Settings.LordPath = "C:\\LORD";
+  drive.WriteFile("LORD/3RDPARTY.DAT", OtherAddon);
+  EXPECT_EQ(InstallFiles(MissingList::Leave), InstallOutcome::Installed);
+  EXPECT_EQ(List(), OtherAddon + Entry);
+  EXPECT_EQ(drive.ReadFile("LORD/FLUSHKO.BAT"), Batch);
+  EXPECT_EQ(UninstallFiles(), UninstallOutcome::Removed);
+  EXPECT_EQ(List(), OtherAddon);
+  EXPECT_EQ(drive.Entries("LORD"), (std::vector<std::string>{"3RDPARTY.DAT"}));
+  EXPECT_EQ(drive.Entries(), (std::vector<std::string>{"FLUSHKO.CFG", "LORD"}));
+}
+
+// With LORD's path near the limit the formed names would pass it: a path not found, never a
+// file under a cut name.
+TEST_F(Install, NamesPastTheLimitAreAPathNotFound) {
+  const std::string deep(70, 'D');
+  drive.MakeDirectory("LORD/" + deep);
+  Settings.LordPath = "C:\\LORD\\" + deep + "\\";
+  EXPECT_EQ(RuntimeErrorCode([] { InstallFiles(MissingList::Create); }), ErrorPathNotFound);
+  EXPECT_TRUE(drive.Entries("LORD/" + deep).empty());
 }

@@ -7,9 +7,10 @@
 
 #include "console/Console.h"
 #include "console/Cursor.h"
+#include "console/MarkerMenu.h"
 #include "monsters/DefaultMonsters.h"
 #include "monsters/MonsterEditor.h"
-#include "shell/MenuPicture.h"
+#include "shell/MainMenu.h"
 #include "support/Fixtures.h"
 #include "support/KeyScript.h"
 #include "support/Picture.h"
@@ -202,7 +203,7 @@ TEST_F(MonsterEditorTest, LeavingDrawsTheMainMenuWithTheMarkerWhereItWas) {
   for (const char* keys : {"q", "]]+{Esc}"}) {
     SCOPED_TRACE(keys);
     Keys(console, keys);
-    MonsterEditor();
+    RunMenuFunction('M');
     EXPECT_TRUE(SamePicture(CurrentScreen(), menu));
     EXPECT_EQ(console.Row(13)[0], '\xFE');
     EXPECT_EQ(console.Foreground(1, 13), Green);
@@ -234,7 +235,7 @@ TEST_F(MonsterEditorTest, NoMonstersPointsToTheReset) {
     DrawMainMenu();
     DrawSelectionMarker();
     const Screen menu = CurrentScreen();
-    MonsterEditor();
+    EXPECT_EQ(MonsterEditor(), MenuOnScreen::Kept);
     EXPECT_TRUE(CurrentScreen().cells == menu.cells);  // restored whole
     EXPECT_EQ(CurrentScreen().cursorRow, menu.cursorRow);
     EXPECT_EQ(CurrentScreen().cursorColumn, menu.cursorColumn);
@@ -404,8 +405,8 @@ TEST_F(MonsterEditorTest, FieldsOpenAndRedrawInTheirBlueCells) {
     drive.WriteFile("BENEMY.DAT", EncodedMonster(Ogre));
     RunUntilKeysRunOut(c.keys);
     EXPECT_EQ(console.RowTrimmed(c.row), c.shown);
-    for (int column = 15; column <= c.lastBlueColumn; ++column) EXPECT_EQ(console.Background(column, c.row), Blue) << column;
-    EXPECT_EQ(console.Background(c.lastBlueColumn + 1, c.row), Black);
+    EXPECT_EQ(BackgroundRows(CurrentScreen(), c.row, c.row),
+              std::string(14, ' ') + std::string(static_cast<size_t>(c.lastBlueColumn - 14), '1'));  // from column 15
     EXPECT_EQ(console.Foreground(15, c.row), White);
     EXPECT_TRUE(CurrentScreen().cursorVisible);
     EXPECT_EQ(CurrentScreen().cursorRow, c.row);

@@ -7,10 +7,11 @@
 #include <filesystem>
 
 #include "console/Console.h"
+#include "console/MarkerMenu.h"
 #include "dos/ProgramStop.h"
 #include "monsters/DefaultMonsters.h"
 #include "monsters/ResetMonsters.h"
-#include "shell/MenuPicture.h"
+#include "shell/MainMenu.h"
 #include "support/Fixtures.h"
 #include "support/KeyScript.h"
 #include "support/Picture.h"
@@ -49,18 +50,15 @@ TEST_F(ResetMonsters, YesWritesTheDefaultSetAndShowsProgress) {
 
   // "  Working" and 131 dots fill row 24 and 60 columns of row 25; the lines after them
   // scroll the screen up four rows, so <MORE> stands on row 25.
-  for (int row = 1; row <= 13; ++row) EXPECT_EQ(console.RowTrimmed(row), TextRows(before, row + 4, row + 4)) << "row " << row;
-  const std::vector<std::string> bottom = {
-      std::string(Prompt) + "Y",
-      "",
-      "  Working" + std::string(71, '.'),
-      std::string(60, '.'),
-      "",
-      "  Done!",
-      "",
-      "<MORE>",
-  };
-  for (int row = 18; row <= 25; ++row) EXPECT_EQ(console.RowTrimmed(row), bottom[static_cast<size_t>(row - 18)]) << "row " << row;
+  EXPECT_EQ(TextRows(CurrentScreen(), 1, 13), TextRows(before, 5, 17));
+  EXPECT_EQ(TextRows(CurrentScreen(), 18, 25), std::string(Prompt) + "Y\n"
+                                                "\n"
+                                                "  Working" + std::string(71, '.') + "\n" +
+                                                std::string(60, '.') + "\n"
+                                                "\n"
+                                                "  Done!\n"
+                                                "\n"
+                                                "<MORE>");
   // The echoed answer green after the magenta N of the prompt, "Done!" white.
   EXPECT_EQ(ColorRows(CurrentScreen(), 18, 25),
             "  22222 2222222 222222222 25222\n"
@@ -130,7 +128,7 @@ TEST_F(ResetMonsters, OnlyYesNoAndEnterAnswer) {
 TEST_F(ResetMonsters, IgnoredKeysShowNothing) {
   Keys(console, "{Esc} 7q{F1}{ShiftF6}");
   EXPECT_THROW(ResetMonsterData(), OutOfKeys);
-  for (int row = 1; row <= 21; ++row) EXPECT_EQ(console.RowTrimmed(row), TextRows(before, row, row)) << "row " << row;
+  EXPECT_EQ(TextRows(CurrentScreen(), 1, 21), TextRows(before, 1, 21));
   EXPECT_EQ(console.RowTrimmed(22), Prompt);
   EXPECT_EQ(console.RowTrimmed(23), "");
   EXPECT_EQ(CurrentScreen().cursorRow, 22);
@@ -144,7 +142,7 @@ TEST_F(ResetMonsters, NoLeavesTheFileAndTheScreenAsTheyWere) {
   drive.WriteFile("BENEMY.DAT", edited);
   Keys(console, "{Enter}");
   RunToMorePrompt();
-  for (int row = 1; row <= 21; ++row) EXPECT_EQ(console.RowTrimmed(row), TextRows(before, row, row)) << "row " << row;
+  EXPECT_EQ(TextRows(CurrentScreen(), 1, 21), TextRows(before, 1, 21));
   EXPECT_EQ(console.RowTrimmed(22), std::string(Prompt) + "N");
   EXPECT_EQ(console.RowTrimmed(23), "");
   EXPECT_EQ(console.RowTrimmed(24), "<MORE>");

@@ -7,8 +7,9 @@
 
 #include "console/Console.h"
 #include "console/Cursor.h"
+#include "console/MarkerMenu.h"
 #include "players/PlayerEditor.h"
-#include "shell/MenuPicture.h"
+#include "shell/MainMenu.h"
 #include "support/Fixtures.h"
 #include "support/KeyScript.h"
 #include "support/Picture.h"
@@ -40,11 +41,6 @@ class PlayerEditorTest : public ProgramTest {
     } catch (const OutOfKeys&) {
       return false;
     }
-  }
-  std::string Rows(int first, int last) const {
-    std::string picture;
-    for (int row = first; row <= last; ++row) picture += console.RowTrimmed(row) + "\n";
-    return picture;
   }
   void ExpectMainMenuBack() const {
     EXPECT_EQ(CurrentScreen().cells, menu.cells);
@@ -84,7 +80,7 @@ TEST_F(PlayerEditorTest, ShowsAllSixteenEntriesInTwoColumns) {
   p.Laid = 2;
   WritePlayers({p, SamplePlayer("Zed", "Z")});
   EXPECT_FALSE(Run());
-  EXPECT_EQ(Rows(1, 19),
+  EXPECT_EQ(TextRows(CurrentScreen(), 1, 19),
             "\n\n"
             "  Player Editor for the Flushko\n"
             "\n"
@@ -101,8 +97,7 @@ TEST_F(PlayerEditorTest, ShowsAllSixteenEntriesInTwoColumns) {
                 "  [-] Previous Player  [+] Next Player\n"
                 "  [X] Delete Player    [Z] Search by Name\n"
                 "\n"
-                "  [Esc] to Quit\n"
-                "\n");
+                "  [Esc] to Quit\n");
   EXPECT_EQ(ColorRows(CurrentScreen(), 1, 18),
             "\n"
             "\n"
@@ -144,8 +139,8 @@ TEST_F(PlayerEditorTest, LongNamesAndHandlesKeepTheirPlaces) {
     WritePlayers({SamplePlayer(name, c.handle)});
     EXPECT_FALSE(Run());
     std::string expected;
-    for (const std::string& row : c.rows) expected += row + "\n";
-    EXPECT_EQ(Rows(7, 6 + static_cast<int>(c.rows.size())), expected);
+    for (const std::string& row : c.rows) expected += (expected.empty() ? "" : "\n") + row;
+    EXPECT_EQ(TextRows(CurrentScreen(), 7, 6 + static_cast<int>(c.rows.size())), expected);
     EXPECT_EQ(console.RowTrimmed(16 + static_cast<int>(c.rows.size())), "  [Esc] to Quit");
   }
 }
@@ -181,7 +176,7 @@ TEST_F(PlayerEditorTest, MissingOrEmptyFileIsReported) {
     SCOPED_TRACE(c.shown);
     if (c.hostFile) drive.WriteFile(c.hostFile, c.contents);
     EXPECT_FALSE(Run(c.path));
-    EXPECT_EQ(Rows(22, 25), std::string(c.shown) + "\n  has played yet.\n\n<MORE>\n");
+    EXPECT_EQ(TextRows(CurrentScreen(), 22, 25), std::string(c.shown) + "\n  has played yet.\n\n<MORE>");
     // The file's name in light green, the rest in green.
     const std::string shown = c.shown;
     const size_t nameEnd = shown.find(' ', 2);
@@ -357,12 +352,12 @@ TEST_F(PlayerEditorTest, DeleteAsksAndOnlyYDeletes) {
   EXPECT_EQ(ShownPlayer(), "  Player 1 of 3");
 
   EXPECT_FALSE(RunScript(NumberedPlayers(3), "+Xy"));
-  EXPECT_EQ(Rows(20, 22), "  Are they really THAT bad? [N]: You know it!\n\n<MORE>\n");
+  EXPECT_EQ(TextRows(CurrentScreen(), 20, 22), "  Are they really THAT bad? [N]: You know it!\n\n<MORE>");
   // THAT in light green, the answer in white.
   EXPECT_EQ(ColorRows(CurrentScreen(), 20, 20), "  222 2222 222222 0000 2222 2522 %%% %%%% %%%");
 
   EXPECT_FALSE(RunScript(NumberedPlayers(3), "+Xy "));
-  EXPECT_EQ(Rows(20, 25), "  Are they really THAT bad? [N]: You know it!\n\n  Done!\n\n<MORE>\n\n");
+  EXPECT_EQ(TextRows(CurrentScreen(), 20, 25), "  Are they really THAT bad? [N]: You know it!\n\n  Done!\n\n<MORE>\n");
 
   EXPECT_FALSE(RunScript(NumberedPlayers(3), "+Xy  "));
   EXPECT_EQ(ShownPlayer(), "  Player 2 of 2");  // the player that followed the deleted one
@@ -387,7 +382,7 @@ TEST_F(PlayerEditorTest, DeletingTheOnlyPlayerErasesTheFileAndLeaves) {
   EXPECT_TRUE(Run("C:\\ADDON\\"));
   ExpectMainMenuBack();
   EXPECT_FALSE(drive.Exists("ADDON/FPLYRS.DAT"));
-  EXPECT_FALSE(drive.Exists("ADDON/FPLYRS2.DAT"));
+  EXPECT_TRUE(drive.Entries("ADDON").empty());
   EXPECT_FALSE(Run("C:\\ADDON\\"));
   EXPECT_EQ(console.RowTrimmed(22), "  C:\\ADDON\\FPLYRS.DAT file not found.  Either it was deleted, or no one");
 }
@@ -405,8 +400,7 @@ TEST_F(PlayerEditorTest, SearchFieldIsBlueWithTheCursorShown) {
   EXPECT_FALSE(Run());
   EXPECT_EQ(console.RowTrimmed(20), "  Enter full or PARTIAL name");
   EXPECT_EQ(console.RowTrimmed(21), "  ob");
-  for (int column = 3; column <= 22; ++column) EXPECT_EQ(console.Background(column, 21), Blue) << column;
-  EXPECT_EQ(console.Background(23, 21), Black);
+  EXPECT_EQ(BackgroundRows(CurrentScreen(), 21, 21), "  " + std::string(20, '1'));  // columns 3-22
   EXPECT_EQ(console.Foreground(3, 21), White);
   EXPECT_EQ(CurrentScreen().cursorColumn, 5);
   EXPECT_TRUE(CurrentScreen().cursorVisible);
@@ -416,7 +410,7 @@ TEST_F(PlayerEditorTest, SearchDeclinedForEveryCandidateKeepsThePlayerShown) {
   WritePlayers(SearchPlayers());
   Keys(console, "+Zob{Enter}nnN");
   EXPECT_FALSE(Run());
-  EXPECT_EQ(Rows(16, 25),
+  EXPECT_EQ(TextRows(CurrentScreen(), 16, 25),
             "  Enter full or PARTIAL name\n"
             "  ob\n"
             "\n"
@@ -426,7 +420,7 @@ TEST_F(PlayerEditorTest, SearchDeclinedForEveryCandidateKeepsThePlayerShown) {
             "\n"
             "  No matching names found\n"
             "\n"
-            "<MORE>\n");
+            "<MORE>");
   EXPECT_EQ(ColorRows(CurrentScreen(), 16, 25),
             "  22222 2222 22 0000000 2222\n"
             "  %%\n"

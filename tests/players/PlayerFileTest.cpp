@@ -127,9 +127,7 @@ TEST(PlayerRecordLayout, TextsAreCutAtTheirCapacity) {
 
 TEST(PlayerFileNames, AddonPathOrCurrentDirectory) {
   EXPECT_EQ(PlayerFileName(""), "FPLYRS.DAT");
-  EXPECT_EQ(PlayerTempFileName(""), "FPLYRS2.DAT");
   EXPECT_EQ(PlayerFileName("C:\\BBS\\ADDON\\"), "C:\\BBS\\ADDON\\FPLYRS.DAT");
-  EXPECT_EQ(PlayerTempFileName("C:\\BBS\\ADDON\\"), "C:\\BBS\\ADDON\\FPLYRS2.DAT");
 }
 
 // ---- Search ----
@@ -173,7 +171,7 @@ class PlayerDelete : public ProgramTest {
                        const std::string& hostDir = "") {
     drive.WriteFile(hostDir + "FPLYRS.DAT", PlayerFileBytes(players));
     RecordFile file = RecordFile::OpenExisting(dosDir + "FPLYRS.DAT", PlayerRecordSize);
-    DeletePlayerRecord(file, dosDir + "FPLYRS.DAT", dosDir + "FPLYRS2.DAT", index);
+    DeletePlayerRecord(file, dosDir + "FPLYRS.DAT", index);
     return file;
   }
 };
@@ -187,7 +185,7 @@ TEST_F(PlayerDelete, ClosesTheGapAndReopensTheFile) {
     std::vector<PlayerRecord> expected;
     for (int k : c.kept) expected.push_back(players[static_cast<size_t>(k)]);
     EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), PlayerFileBytes(expected));
-    EXPECT_FALSE(drive.Exists("FPLYRS2.DAT"));
+    EXPECT_EQ(drive.Entries(), (std::vector<std::string>{"FPLYRS.DAT"})) << "no temporary file is left";
     ASSERT_TRUE(file.IsOpen());
     EXPECT_EQ(file.Count(), 2);
     EXPECT_EQ(ReadPlayerRecord(file, 1).Name, expected[1].Name);
@@ -198,22 +196,23 @@ TEST_F(PlayerDelete, KeepsTheAddOnsBytesOfEveryOtherRecord) {
   std::string raw = HandMadeRecord();
   drive.WriteFile("FPLYRS.DAT", raw + EncodedPlayer(SamplePlayer("x", "y")) + raw);
   RecordFile file = RecordFile::OpenExisting("FPLYRS.DAT", PlayerRecordSize);
-  DeletePlayerRecord(file, "FPLYRS.DAT", "FPLYRS2.DAT", 1);
+  DeletePlayerRecord(file, "FPLYRS.DAT", 1);
   EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), raw + raw);
 }
 
 TEST_F(PlayerDelete, TheOnlyRecordErasesTheFile) {
   RecordFile file = DeleteOne(NumberedPlayers(1), 0);
-  EXPECT_FALSE(drive.Exists("FPLYRS.DAT"));
-  EXPECT_FALSE(drive.Exists("FPLYRS2.DAT"));
+  EXPECT_TRUE(drive.Entries().empty());
   EXPECT_FALSE(file.IsOpen());
 }
 
-TEST_F(PlayerDelete, ALeftoverTemporaryFileIsEmptiedFirst) {
+// Another writer's temporary file, or one a killed run left, is not this delete's to remove.
+TEST_F(PlayerDelete, LeavesOtherTemporaryFilesAlone) {
   drive.WriteFile("FPLYRS2.DAT", std::string(20 * PlayerRecordSize, 'z'));
+  drive.WriteFile(".FPLYRS.DAT.1.00000000", "another writer's");
   DeleteOne(NumberedPlayers(3), 1);
   EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), PlayerFileBytes({NumberedPlayers(3)[0], NumberedPlayers(3)[2]}));
-  EXPECT_FALSE(drive.Exists("FPLYRS2.DAT"));
+  EXPECT_EQ(drive.Entries(), (std::vector<std::string>{".FPLYRS.DAT.1.00000000", "FPLYRS.DAT", "FPLYRS2.DAT"}));
 }
 
 TEST_F(PlayerDelete, WorksInTheAddOnsDirectoryAndLeavesNothingInTheCurrentOne) {
@@ -221,7 +220,7 @@ TEST_F(PlayerDelete, WorksInTheAddOnsDirectoryAndLeavesNothingInTheCurrentOne) {
   drive.ChangeTo("WORK");
   DeleteOne(NumberedPlayers(3), 2, "C:\\BBS\\ADDON\\", "BBS/ADDON/");
   EXPECT_EQ(drive.ReadFile("BBS/ADDON/FPLYRS.DAT"), PlayerFileBytes({NumberedPlayers(3)[0], NumberedPlayers(3)[1]}));
-  EXPECT_FALSE(drive.Exists("BBS/ADDON/FPLYRS2.DAT"));
+  EXPECT_EQ(drive.Entries("BBS/ADDON"), (std::vector<std::string>{"FPLYRS.DAT"}));
   EXPECT_TRUE(std::filesystem::is_empty(drive.Path("WORK")));
 }
 

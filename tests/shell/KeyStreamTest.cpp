@@ -4,14 +4,15 @@
 //   FLUSHCFG_KEYSTREAM_RUNS=n  sessions to run (default below), FLUSHCFG_KEYSTREAM_SEED=s  the first seed.
 #include <array>
 #include <cstdlib>
-#include <deque>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "console/Console.h"
 #include "shell/Startup.h"
 #include "support/DataDrive.h"
 #include "support/Fixtures.h"
+#include "support/KeyScript.h"
 
 namespace {
 
@@ -71,15 +72,6 @@ const KeyKind KeyKinds[] = {
     {1, [](std::mt19937& r) { return Character(static_cast<uint8_t>(128 + r() % 128)); }},
 };
 
-std::string Describe(KeyEvent key) {
-  if (key.character == 0) return "<scan " + std::to_string(key.scanCode) + ">";
-  if (key.character == KeyEnter) return "<Enter>";
-  if (key.character == KeyEsc) return "<Esc>";
-  if (key.character == KeyBackspace) return "<BS>";
-  if (key.character < 32 || key.character >= 127) return "<" + std::to_string(key.character) + ">";
-  return std::string(1, static_cast<char>(key.character));
-}
-
 // ---- The screens a stream should reach, told by a text they show ------------------------
 
 struct ScreenMark {
@@ -111,8 +103,8 @@ std::string ScreenText(const HeadlessConsole& console) {
 // The headless console with keys drawn from the stream, screens not kept.
 class KeyStreamConsole : public HeadlessConsole {
  public:
-  KeyStreamConsole(std::mt19937& random, long& keysLeft, std::deque<KeyEvent>& recent, ScreensSeen& seen)
-      : random_(random), keysLeft_(keysLeft), recent_(recent), seen_(seen) {}
+  KeyStreamConsole(std::mt19937& random, long& keysLeft, std::vector<KeyEvent>& typed, ScreensSeen& seen)
+      : random_(random), keysLeft_(keysLeft), typed_(typed), seen_(seen) {}
 
   void Present(const Screen&) override { ++presents; }
 
@@ -127,8 +119,7 @@ class KeyStreamConsole : public HeadlessConsole {
     } else {
       --repeats_;
     }
-    recent_.push_back(last_);
-    if (recent_.size() > 60) recent_.pop_front();
+    typed_.push_back(last_);
     return last_;
   }
 
@@ -155,7 +146,7 @@ class KeyStreamConsole : public HeadlessConsole {
 
   std::mt19937& random_;
   long& keysLeft_;
-  std::deque<KeyEvent>& recent_;
+  std::vector<KeyEvent>& typed_;  // this program run's keys
   ScreensSeen& seen_;
   KeyEvent last_;
   int repeats_ = 0;
@@ -168,12 +159,6 @@ struct SessionResult {
   long programRuns = 0;
 };
 
-std::string RecentKeys(const std::deque<KeyEvent>& recent) {
-  std::string text;
-  for (KeyEvent key : recent) text += Describe(key);
-  return text;
-}
-
 SessionResult RunSession(unsigned long seed, ScreensSeen& seen) {
   SessionResult result;
   std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
@@ -182,10 +167,11 @@ SessionResult RunSession(unsigned long seed, ScreensSeen& seen) {
   LayOutDataDrive(drive.Root(), layout);
   drive.ChangeTo("FLUSHKO");
   long keysLeft = 100 + static_cast<long>(random() % 700);
-  std::deque<KeyEvent> recent;
+  std::vector<KeyEvent> typed;
   while (keysLeft > 0 && result.failure.empty()) {
     ResetProgramState();
-    KeyStreamConsole console(random, keysLeft, recent, seen);
+    typed.clear();
+    KeyStreamConsole console(random, keysLeft, typed, seen);
     ++result.programRuns;
     std::string escaped;
     try {
@@ -205,12 +191,43 @@ SessionResult RunSession(unsigned long seed, ScreensSeen& seen) {
     if (!escaped.empty()) result.failure = "the program was left by " + escaped;
     else result.failure = DataDriveFaults(drive.Root(), layout);
     if (!result.failure.empty())
-      result.failure += "\n  in program run " + std::to_string(result.programRuns) + "; last keys: " + RecentKeys(recent);
+      result.failure += "\n  in program run " + std::to_string(result.programRuns) +
+                        ", on the files that the runs before it left; its keys from the start:\n  Keys(console, \"" +
+                        KeyScriptLiteral(typed) + "\");";
   }
   return result;
 }
 
 }  // namespace
+
+// A failing stream is printed as a script to paste into a test: every kind of key the
+// streams make comes back from it as it was.
+TEST(KeyStream, FailingStreamIsWrittenAsAPasteableKeyScript) {
+  const struct {
+    std::vector<KeyEvent> keys;
+    const char* literal;  // as it would stand between the quotes
+  } cases[] = {
+      {{Character('s'), Character('Q'), Character('7'), Character(' ')}, "sQ7 "},
+      {{Character(KeyEnter), Character(KeyEsc), Character(KeyBackspace), Character(9), Character(KeyCtrlC)},
+       "{Enter}{Esc}{Bs}{Tab}{CtrlC}"},
+      {{Extended(ScanUp), Extended(ScanDelete), Extended(ScanF12), Extended(89), Extended(200)},
+       "{Up}{Del}{F12}{ShiftF6}{Scan200}"},
+      {{Character('{'), Character('}'), Character('\\'), Character('"'), Character('`')}, "{{}\\\\\\\"`"},
+      {{Character(1), Character('7'), Character(127), Character(200)}, "\\0017\\177\\310"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(KeyScriptLiteral(c.keys), c.literal);
+  }
+  // Without escapes the literal is the script itself: the keys come back from it.
+  const std::vector<KeyEvent> plain = {Character('Z'), Extended(ScanLeft), Character('{'), Extended(93),
+                                       Character(KeyEnter)};
+  const std::vector<KeyEvent> back = ScriptKeys(KeyScriptLiteral(plain));
+  ASSERT_EQ(back.size(), plain.size());
+  for (size_t i = 0; i < plain.size(); ++i) {
+    EXPECT_EQ(back[i].character, plain[i].character) << i;
+    EXPECT_EQ(back[i].scanCode, plain[i].scanCode) << i;
+  }
+}
 
 TEST(KeyStream, RandomKeysThroughEveryScreenLeaveOnlyByAStopAndKeepTheFilesWellFormed) {
   const unsigned long firstSeed = EnvironmentNumber("FLUSHCFG_KEYSTREAM_SEED", DefaultFirstSeed);

@@ -1,6 +1,6 @@
 // The main menu: its picture, the marker and the key filter.
+#include "console/MarkerMenu.h"
 #include "shell/MainMenu.h"
-#include "shell/MenuPicture.h"
 
 #include "config/Settings.h"
 #include "console/Console.h"
@@ -105,7 +105,7 @@ TEST_F(MainMenu, QAndEscQuitWithACleanScreen) {
     EXPECT_EQ(RunMenu(console, quit), 0);
     EXPECT_TRUE(CurrentScreen().cursorVisible);
     EXPECT_EQ(CurrentScreen().attribute, LightGrey);
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(console.RowTrimmed(row), "");
+    EXPECT_EQ(TextRows(CurrentScreen(), 1, 25), std::string(24, '\n'));
     EXPECT_EQ(CursorRow(), 3);
     EXPECT_EQ(CursorColumn(), 1);
   }

@@ -1,34 +1,14 @@
 #include "support/Fixtures.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
-#include "config/Settings.h"
-#include "console/ScreenSave.h"
-#include "dos/HostEnvironment.h"
-#include "shell/MenuPicture.h"
+#include "shell/Startup.h"
 
 namespace fs = std::filesystem;
-
-TempDrive::TempDrive() {
-  root_ = MakeScratchDirectory("flushcfg-test-");
-  previousDirectory_ = fs::current_path();
-  if (const char* drives = std::getenv("FLUSHKO_DRIVES")) {
-    hadDrives_ = true;
-    previousDrives_ = drives;
-  }
-  SetHostVariable("FLUSHKO_DRIVES", "C=" + root_.string());
-  fs::current_path(root_);
-}
-
-TempDrive::~TempDrive() {
-  std::error_code ignored;
-  fs::current_path(previousDirectory_, ignored);
-  if (hadDrives_) SetHostVariable("FLUSHKO_DRIVES", previousDrives_);
-  else ClearHostVariable("FLUSHKO_DRIVES");
-  fs::remove_all(root_, ignored);
-}
 
 void TempDrive::ChangeTo(std::string_view relative) {
   MakeDirectory(relative);
@@ -53,8 +33,11 @@ void TempDrive::WriteFile(std::string_view relative, std::string_view bytes) con
 
 bool TempDrive::Exists(std::string_view relative) const { return fs::exists(Path(relative)); }
 
-void ResetProgramState() {
-  ResetSavedScreen();
-  MarkerRow = 9;
-  Settings = SettingsRecord{};
+std::vector<std::string> TempDrive::Entries(std::string_view relative) const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Path(relative))) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
+
+void ResetProgramState() { ResetStartState(); }

@@ -9,34 +9,27 @@
 
 #include "console/HeadlessConsole.h"
 #include "dos/ProgramStop.h"
+#include "shell/TemporaryDrive.h"
 
 // A fresh host directory mapped as drive C: through FLUSHKO_DRIVES and made the current
 // directory, so the program's bare names (FLUSHKO.CFG, BENEMY.DAT) land inside it.
-class TempDrive {
+class TempDrive : public TemporaryDrive {
  public:
-  TempDrive();
-  ~TempDrive();
-  TempDrive(const TempDrive&) = delete;
-  TempDrive& operator=(const TempDrive&) = delete;
+  TempDrive() : TemporaryDrive("flushcfg-test") {}
 
-  const std::filesystem::path& Root() const { return root_; }
   // Host path of a file below the root, given with slashes ("LORD/3RDPARTY.DAT").
-  std::filesystem::path Path(std::string_view relative) const { return root_ / relative; }
+  std::filesystem::path Path(std::string_view relative) const { return Root() / relative; }
   // Makes the directory below the root current (creating it).
   void ChangeTo(std::string_view relative);
   void MakeDirectory(std::string_view relative) const;
   std::string ReadFile(std::string_view relative) const;  // all bytes; fails the test if absent
   void WriteFile(std::string_view relative, std::string_view bytes) const;
   bool Exists(std::string_view relative) const;
-
- private:
-  std::filesystem::path root_;
-  std::filesystem::path previousDirectory_;
-  std::string previousDrives_;
-  bool hadDrives_ = false;
+  // The names in a directory below the root, sorted: what a rewrite left beside its file.
+  std::vector<std::string> Entries(std::string_view relative = "") const;
 };
 
-// The program's state reset for one test: console, saved screen, MarkerRow, Settings.
+// The program's start state (ResetStartState) for one test.
 void ResetProgramState();
 
 // The DOS code of the runtime-error stop that operation ends in, or 0 when it ends normally.
@@ -67,7 +60,8 @@ class ProgramTest : public ::testing::Test {
 
 // Fault injection: runs one test of this same test program in a child process with extra
 // environment entries ("NAME=value"), e.g. LD_PRELOAD of the fault shim (FLUSHCFG_FAILSHIM).
-// The child test runs only inside such a child: it starts with SKIP_UNLESS_CHILD().
+// The child test runs only inside such a child: its suite's name ends in Child, which keeps
+// it off CTest's list, and it starts with SKIP_UNLESS_CHILD() for a run of the whole program.
 // Returns the child's exit status, or 128 + signal when it was killed.
 int RunTestInChild(const std::string& testName, const std::vector<std::string>& environment);
 bool InChildRun();

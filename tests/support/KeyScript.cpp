@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 #include "console/Console.h"
 
@@ -14,6 +15,7 @@ struct NamedKey {
   KeyEvent key;
 };
 
+// clang-format off
 constexpr NamedKey NamedKeys[] = {
     {"Enter", {KeyEnter, 0}},   {"Esc", {KeyEsc, 0}},       {"Bs", {KeyBackspace, 0}},
     {"Tab", {9, 0}},            {"CtrlC", {KeyCtrlC, 0}},   {"Up", {0, ScanUp}},
@@ -29,6 +31,7 @@ constexpr NamedKey NamedKeys[] = {
     {"ShiftF7", {0, 90}},       {"ShiftF8", {0, 91}},       {"ShiftF9", {0, 92}},
     {"ShiftF10", {0, 93}},
 };
+// clang-format on
 
 // Alt with a letter gives the scan code of the letter's key, numbered along the keyboard's rows.
 constexpr std::string_view LetterRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
@@ -50,7 +53,33 @@ KeyEvent NamedKeyEvent(std::string_view name) {
   return {};
 }
 
+// The name of a key in the table, or "".
+std::string_view NameOf(KeyEvent key) {
+  for (const NamedKey& named : NamedKeys)
+    if (named.key.character == key.character && (key.character != 0 || named.key.scanCode == key.scanCode))
+      return named.name;
+  return {};
+}
+
+std::string LiteralOf(KeyEvent key) {
+  if (const std::string_view name = NameOf(key); !name.empty()) return "{" + std::string(name) + "}";
+  if (key.character == 0) return "{Scan" + std::to_string(key.scanCode) + "}";
+  const char c = static_cast<char>(key.character);
+  if (c == '{') return "{{";
+  if (c == '\\' || c == '"') return std::string{'\\', c};
+  if (key.character >= 32 && key.character < 127) return std::string(1, c);
+  char octal[8];
+  std::snprintf(octal, sizeof octal, "\\%03o", key.character);
+  return octal;
+}
+
 }  // namespace
+
+std::string KeyScriptLiteral(const std::vector<KeyEvent>& keys) {
+  std::string literal;
+  for (const KeyEvent& key : keys) literal += LiteralOf(key);
+  return literal;
+}
 
 std::vector<KeyEvent> ScriptKeys(std::string_view script) {
   std::vector<KeyEvent> keys;

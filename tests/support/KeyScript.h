@@ -17,3 +17,7 @@ std::vector<KeyEvent> ScriptKeys(std::string_view script);
 void Keys(HeadlessConsole& console, std::string_view script);
 // script written times over.
 std::string Repeat(std::string_view script, int times);
+// The script of keys, written as the text of a C++ string literal (backslash, quote and the
+// characters that are neither printable nor named as octal escapes), so that a stream of
+// keys can be pasted into Keys(console, "...") as a test.
+std::string KeyScriptLiteral(const std::vector<KeyEvent>& keys);

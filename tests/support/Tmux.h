@@ -1,8 +1,7 @@
 // End-to-end test driver: runs the real program in a detached tmux session of its own
 // server, types keys into it and reads the screen back as a person would see it.
 //
-//   TmuxSession session({.workingDirectory = drive.Path("FLUSHKO"),
-//                        .environment = {"FLUSHKO_DRIVES=C=" + drive.Root().string()}});
+//   TmuxSession session(OnDrive(drive.Root(), "FLUSHKO"));
 //   ASSERT_TRUE(session.WaitForText("to Quit"));
 //   session.SendKeys({"Down", "Enter"});      // tmux key names
 //   session.Type("C:\\LORD\\");               // literal text
@@ -29,6 +28,10 @@ struct TmuxOptions {
   std::string program = FLUSHCFG_BINARY;
   std::string launcher;  // a program that runs it, as wine runs flushcfg.exe; empty: none
 };
+
+// The program run with drive C: at driveRoot (through FLUSHKO_DRIVES), in the directory
+// below the root given with slashes ("" for the root itself), on an 80x25 terminal.
+TmuxOptions OnDrive(const std::filesystem::path& driveRoot, std::string_view directory = "");
 
 class TmuxSession {
  public:

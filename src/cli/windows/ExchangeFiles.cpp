@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "cli/CommandStatus.h"
 #include "dos/ProgramStop.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr std::string_view StandardStream = "-";
+constexpr size_t PieceBytes = 1 << 16;
 
 // The command line's arguments come in the ANSI code page.
 std::wstring ArgumentPath(const std::string& path) {
@@ -22,42 +24,72 @@ std::wstring ArgumentPath(const std::string& path) {
   return wide;
 }
 
+// The errno a command line message gives the system's reason by.
+int ErrnoFor(DWORD error) {
+  switch (DosErrorFromWindows(error)) {
+    case ErrorFileNotFound: return ENOENT;
+    case ErrorPathNotFound: return ENOTDIR;
+    case ErrorTooManyFiles: return EMFILE;
+    default: return EACCES;
+  }
+}
+
+HANDLE OpenForReading(const std::wstring& path) {
+  return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 }  // namespace
 
-std::string ReadExchangeFile(const std::string& path) {
+std::optional<InputText> ReadInputFile(const std::string& path, size_t limit) {
   const bool standardInput = path == StandardStream;
-  OwnedHandle opened(standardInput ? INVALID_HANDLE_VALUE
-                                   : CreateFileW(ArgumentPath(path).c_str(), GENERIC_READ,
-                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  OwnedHandle opened(standardInput ? INVALID_HANDLE_VALUE : OpenForReading(ArgumentPath(path)));
+  if (!standardInput && !opened.Valid()) throw HostFileFailure(path, ErrnoFor(GetLastError()));
   const HANDLE file = standardInput ? GetStdHandle(STD_INPUT_HANDLE) : opened.Get();
-  if (!standardInput && !opened.Valid()) throw FileFailure{path, DosErrorFromWindows(GetLastError())};
-  std::string text;
-  char buffer[65536];
+  InputText text;
+  LARGE_INTEGER size{};
+  const bool sized = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart > 0;
+  text.Reserve(sized ? std::min(static_cast<size_t>(size.QuadPart), limit) + 1 : PieceBytes);
   for (;;) {
+    if (text.size == text.capacity) text.Reserve(std::min(2 * text.capacity, limit + 1));
     DWORD got = 0;
-    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+    const DWORD wanted = static_cast<DWORD>(std::min<size_t>(text.capacity - text.size, 1u << 30));
+    if (!ReadFile(file, text.bytes.get() + text.size, wanted, &got, nullptr)) {
       const DWORD error = GetLastError();
-      if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) break;  // the writer is done
-      throw FileFailure{path, DosErrorFromWindows(error)};
+      if (error != ERROR_BROKEN_PIPE && error != ERROR_HANDLE_EOF) throw HostFileFailure(path, ErrnoFor(error));
+      got = 0;  // the writer is done
     }
-    if (got == 0) break;
-    text.append(buffer, got);
+    text.size += got;
+    if (got == 0 || text.size > limit) break;
   }
+  if (text.size > limit) return std::nullopt;
   return text;
 }
 
-void WriteExchangeFile(const std::string& path, std::string_view text) {
-  OwnedHandle file(CreateFileW(ArgumentPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) throw FileFailure{path, DosErrorFromWindows(GetLastError(), true)};
-  while (!text.empty()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(text.size(), 1u << 30));
-    DWORD written = 0;
-    if (!WriteFile(file.Get(), text.data(), chunk, &written, nullptr))
-      throw FileFailure{path, DosErrorFromWindows(GetLastError(), true)};
-    if (written == 0) throw FileFailure{path, ErrorDiskFull};
-    text.remove_prefix(written);
+void ReadFilePieces(const std::string& hostPath, size_t pieceBytes, const std::function<void(std::string_view)>& each) {
+  OwnedHandle file(OpenForReading(WideName(hostPath)));
+  if (!file.Valid()) throw WindowsFailure(GetLastError());
+  std::string piece(pieceBytes, '\0');
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file.Get(), piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr))
+      throw WindowsFailure(GetLastError());
+    if (got == 0) break;
+    each(std::string_view(piece.data(), got));
   }
-  if (!file.Close()) throw FileFailure{path, DosErrorFromWindows(GetLastError(), true)};
+}
+
+std::string AbsolutePath(const std::string& path) {
+  const std::wstring wide = ArgumentPath(path);
+  const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  std::wstring full(length, L'\0');
+  const DWORD got = length ? GetFullPathNameW(wide.c_str(), length, full.data(), nullptr) : 0;
+  if (got == 0 || got >= length) throw HostFileFailure(path, ErrnoFor(GetLastError()));
+  full.resize(got);
+  return Utf8Name(full);
+}
+
+bool SameHostFile(const std::string& first, const std::string& second) {
+  FileIdentity a, b;
+  return IdentityAt(first, a) && IdentityAt(second, b) && a == b;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "console/terminal/CodePage437.h"
+#include "dos/CodePage437.h"
 
 namespace {
 
@@ -15,10 +15,12 @@ struct FinalKey {
 };
 
 // CSI and SS3 sequences named by their final byte (arrows, Home/End, xterm's F1-F4).
+// clang-format off
 constexpr std::array<FinalKey, 10> FinalKeys{{
     {'A', 72}, {'B', 80}, {'C', 77}, {'D', 75}, {'H', 71}, {'F', 79},
     {'P', 59}, {'Q', 60}, {'R', 61}, {'S', 62},
 }};
+// clang-format on
 
 struct TildeKey {
   int number;
@@ -26,11 +28,13 @@ struct TildeKey {
 };
 
 // CSI number ~ : the editing keys in both their vt220 and rxvt numbers, and F1-F12.
+// clang-format off
 constexpr std::array<TildeKey, 20> TildeKeys{{
     {1, 71}, {7, 71}, {4, 79}, {8, 79}, {2, 82}, {3, 83}, {5, 73}, {6, 81},
     {11, 59}, {12, 60}, {13, 61}, {14, 62}, {15, 63},
     {17, 64}, {18, 65}, {19, 66}, {20, 67}, {21, 68}, {23, 133}, {24, 134},
 }};
+// clang-format on
 
 // The Linux console's F1-F5: ESC [ [ A to E.
 constexpr std::array<uint8_t, 5> LinuxFunctionKeys{59, 60, 61, 62, 63};
@@ -80,9 +84,15 @@ void KeyDecoder::Timeout() {
   }
   partial_.clear();
   utf8Missing_ = 0;
+  droppingSequence_ = false;
 }
 
 void KeyDecoder::FeedByte(uint8_t byte) {
+  if (droppingSequence_) {
+    if (IsParameterOrIntermediate(byte)) return;
+    droppingSequence_ = false;
+    if (IsFinalByte(byte)) return;  // the end of the dropped sequence
+  }
   if (partial_.empty()) {
     FeedPlain(byte);
     return;
@@ -111,6 +121,11 @@ void KeyDecoder::FeedByte(uint8_t byte) {
   }
   if (!linuxFunction && IsParameterOrIntermediate(byte)) {
     partial_ += static_cast<char>(byte);
+    // No room left for the final byte: no key is that long.
+    if (partial_.size() >= MaxSequenceBytes) {
+      partial_.clear();
+      droppingSequence_ = true;
+    }
     return;
   }
   // A byte that cannot be part of a sequence: the sequence is broken, the byte is a key.

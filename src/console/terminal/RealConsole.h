@@ -12,6 +12,8 @@ class RealConsole {
   RealConsole(const RealConsole&) = delete;
   RealConsole& operator=(const RealConsole&) = delete;
 
+  // False when standard input or output is no terminal (console): nothing was taken over.
+  bool IsConsole() const;
   // Gives the console back as it was found; safe to call more than once.
   void Restore();
 

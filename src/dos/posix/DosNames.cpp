@@ -1,6 +1,7 @@
 #include "dos/DosNames.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -191,7 +192,9 @@ struct Resolved {
 };
 
 Resolved Resolve(std::string_view dosName) {
-  std::string name(dosName.substr(0, MaxNameLength));
+  // A cut name would be another file's: DOS finds no such path.
+  if (dosName.size() > MaxNameLength) throw RuntimeError(ErrorPathNotFound);
+  std::string name(dosName);
   Location here = CurrentLocation();
   char drive = here.drive;
   std::string_view rest = name;
@@ -266,10 +269,26 @@ bool FileExists(std::string_view dosName) {
   }
 }
 
-void EraseFile(std::string_view dosName) {
+namespace {
+// The erase's own checks; the file's final host target when it may go.
+std::string ErasableTarget(std::string_view dosName) {
   const std::string path = FinalHostTarget(HostPath(dosName));
-  if (IsDirectory(path)) throw RuntimeError(ErrorAccessDenied);
-  if (unlink(path.c_str()) != 0) throw RuntimeError(DosErrorFromErrno(errno));
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) throw RuntimeError::FromErrno(errno);
+  if (S_ISDIR(info.st_mode)) throw RuntimeError::FromErrno(EISDIR);
+  if (IsReadOnlyFile(path)) throw RuntimeError(ErrorAccessDenied);
+  // Erasing takes the right to change the directory.
+  const std::string directory = path.substr(0, std::max<size_t>(path.rfind('/'), 1));
+  if (faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0) throw RuntimeError::FromErrno(errno);
+  return path;
+}
+}  // namespace
+
+void CheckErasable(std::string_view dosName) { ErasableTarget(dosName); }
+
+void EraseFile(std::string_view dosName) {
+  const std::string path = ErasableTarget(dosName);
+  if (unlink(path.c_str()) != 0) throw RuntimeError::FromErrno(errno);
 }
 
 std::string FinalHostTarget(std::string path) {
@@ -279,11 +298,11 @@ std::string FinalHostTarget(std::string path) {
     if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
     std::string link(static_cast<size_t>(info.st_size) + 1, '\0');
     const ssize_t length = readlink(path.c_str(), link.data(), link.size());
-    if (length < 0) throw RuntimeError(DosErrorFromErrno(errno));
+    if (length < 0) throw RuntimeError::FromErrno(errno);
     link.resize(static_cast<size_t>(length));
     path = link.starts_with('/') ? link : path.substr(0, path.rfind('/') + 1) + link;
   }
-  throw RuntimeError(DosErrorFromErrno(ELOOP));
+  throw RuntimeError::FromErrno(ELOOP);
 }
 
 bool IsReadOnlyFile(const std::string& hostPath) {
@@ -295,9 +314,9 @@ void RenameFile(std::string_view fromName, std::string_view toName) {
   std::string from = HostPath(fromName);
   std::string to = HostPath(toName);
   struct stat info;
-  if (lstat(from.c_str(), &info) != 0) throw RuntimeError(DosErrorFromErrno(errno));
+  if (lstat(from.c_str(), &info) != 0) throw RuntimeError::FromErrno(errno);
   if (lstat(to.c_str(), &info) == 0) throw RuntimeError(ErrorAccessDenied);  // DOS never renames over a file
-  if (std::rename(from.c_str(), to.c_str()) != 0) throw RuntimeError(DosErrorFromErrno(errno));
+  if (std::rename(from.c_str(), to.c_str()) != 0) throw RuntimeError::FromErrno(errno);
 }
 
 std::string CurrentDirectory() {

@@ -22,7 +22,7 @@ int OpenOrFail(std::string_view dosName, int flags) {
   const bool writing = (flags & O_ACCMODE) != O_RDONLY;
   if (writing && IsReadOnlyFile(path)) throw RuntimeError(ErrorAccessDenied);  // root too, as under DOS
   int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0) throw RuntimeError(DosErrorFromErrno(errno, (flags & O_CREAT) != 0));
+  if (fd < 0) throw RuntimeError::FromErrno(errno, (flags & O_CREAT) != 0);
   return fd;
 }
 }  // namespace
@@ -65,7 +65,7 @@ long RecordFile::Count() { return static_cast<long>(SizeInBytes() / recordSize_)
 long long RecordFile::SizeInBytes() {
   if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
   struct stat info;
-  if (fstat(fd_, &info) != 0) throw RuntimeError(DosErrorFromErrno(errno));
+  if (fstat(fd_, &info) != 0) throw RuntimeError::FromErrno(errno);
   return static_cast<long long>(info.st_size);
 }
 
@@ -94,7 +94,7 @@ void RecordFile::Read(uint8_t* record) {
     while (got < 0 && errno == EINTR);
     if (got < 0) {
       buffer_.clear();
-      throw RuntimeError(DosErrorFromErrno(errno));
+      throw RuntimeError::FromErrno(errno);
     }
     buffer_.resize(static_cast<size_t>(got));
     bufferStart_ = offset;
@@ -112,7 +112,7 @@ void RecordFile::Write(const uint8_t* record) {
   while (done < static_cast<size_t>(recordSize_)) {
     ssize_t written = pwrite(fd_, record + done, static_cast<size_t>(recordSize_) - done, offset + static_cast<long long>(done));
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) throw RuntimeError(written < 0 ? DosErrorFromErrno(errno, true) : ErrorDiskFull);
+    if (written <= 0) throw written < 0 ? RuntimeError::FromErrno(errno, true) : RuntimeError(ErrorDiskFull);
     done += static_cast<size_t>(written);
   }
   // Keep the read-ahead copy true to the file.
@@ -126,7 +126,7 @@ void RecordFile::Close() {
   if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
   int fd = std::exchange(fd_, -1);
   buffer_.clear();
-  if (close(fd) != 0) throw RuntimeError(DosErrorFromErrno(errno, true));
+  if (close(fd) != 0) throw RuntimeError::FromErrno(errno, true);
 }
 
 // ---- Sharing the file ----
@@ -134,7 +134,7 @@ void RecordFile::Close() {
 RecordFile::Stamp RecordFile::CurrentStamp() {
   if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
   struct stat info;
-  if (fstat(fd_, &info) != 0) throw RuntimeError(DosErrorFromErrno(errno));
+  if (fstat(fd_, &info) != 0) throw RuntimeError::FromErrno(errno);
   return Stamp{static_cast<long long>(info.st_size),
                static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
 }
@@ -142,7 +142,7 @@ RecordFile::Stamp RecordFile::CurrentStamp() {
 bool RecordFile::IsAt(std::string_view dosName) {
   if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
   struct stat open, named;
-  if (fstat(fd_, &open) != 0) throw RuntimeError(DosErrorFromErrno(errno));
+  if (fstat(fd_, &open) != 0) throw RuntimeError::FromErrno(errno);
   if (stat(HostPath(dosName).c_str(), &named) != 0) return false;
   return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
@@ -172,7 +172,7 @@ void RecordFile::SetLock(short type, long long start, long long length) {
       continue;
     }
     if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return;
-    throw RuntimeError(DosErrorFromErrno(errno));
+    throw RuntimeError::FromErrno(errno);
   }
 }
 
@@ -191,8 +191,8 @@ void RecordFile::LockWhole(std::string_view dosName) { LockAtName(dosName, 0, 0)
 
 void RecordFile::Unlock() { SetLock(F_UNLCK, 0, 0); }
 
-bool RecordFile::UpdateRecord(std::string_view dosName, long record,
-                              const std::function<void(uint8_t*)>& change) {
+bool RecordFile::UpdateRecord(std::string_view dosName, long record, const std::function<void(uint8_t*)>& change,
+                              const std::function<bool(const uint8_t*)>& stillTheOne) {
   LockRecord(dosName, record);
   if (record < 0 || record >= Count()) {
     Unlock();
@@ -201,6 +201,10 @@ bool RecordFile::UpdateRecord(std::string_view dosName, long record,
   std::vector<uint8_t> bytes(static_cast<size_t>(recordSize_));
   Seek(record);
   Read(bytes.data());
+  if (stillTheOne && !stillTheOne(bytes.data())) {
+    Unlock();
+    return false;
+  }
   change(bytes.data());
   Seek(record);
   Write(bytes.data());

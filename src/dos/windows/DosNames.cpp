@@ -1,5 +1,6 @@
 #include "dos/DosNames.h"
 
+#include <cerrno>
 #include <algorithm>
 #include <cstdlib>
 #include <cctype>
@@ -168,7 +169,9 @@ struct Resolved {
 };
 
 Resolved Resolve(std::string_view dosName) {
-  std::string name(dosName.substr(0, MaxNameLength));
+  // A cut name would be another file's: DOS finds no such path.
+  if (dosName.size() > MaxNameLength) throw RuntimeError(ErrorPathNotFound);
+  std::string name(dosName);
   Location here = CurrentLocation();
   char drive = here.drive;
   std::string_view rest = name;
@@ -236,11 +239,23 @@ bool FileExists(std::string_view dosName) {
   }
 }
 
-void EraseFile(std::string_view dosName) {
+namespace {
+// The erase's own checks; the file's final host target when it may go.
+std::string ErasableTarget(std::string_view dosName) {
   const std::string path = FinalHostTarget(HostPath(dosName));
-  if (IsDirectory(path)) throw RuntimeError(ErrorAccessDenied);
+  const DWORD attributes = HostAttributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) throw WindowsFailure(GetLastError());
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw RuntimeError::FromErrno(EISDIR, true);
   if (IsReadOnlyFile(path)) throw RuntimeError(ErrorAccessDenied);  // DOS refuses; Windows would too
-  if (!DeleteFileW(WideName(path).c_str())) throw RuntimeError(DosErrorFromWindows(GetLastError()));
+  return path;
+}
+}  // namespace
+
+void CheckErasable(std::string_view dosName) { ErasableTarget(dosName); }
+
+void EraseFile(std::string_view dosName) {
+  const std::string path = ErasableTarget(dosName);
+  if (!DeleteFileW(WideName(path).c_str())) throw WindowsFailure(GetLastError());
 }
 
 // The file a symbolic link leads to, as Windows itself resolves it; a missing file is its own
@@ -253,7 +268,7 @@ std::string FinalHostTarget(std::string hostPath) {
   if (!file.Valid()) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND) return hostPath;  // a link to a file yet to be made
-    throw RuntimeError(DosErrorFromWindows(error));
+    throw WindowsFailure(error);
   }
   std::wstring final(MAX_PATH, L'\0');
   DWORD length = GetFinalPathNameByHandleW(file.Get(), final.data(), static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
@@ -261,7 +276,7 @@ std::string FinalHostTarget(std::string hostPath) {
     final.resize(length + 1);
     length = GetFinalPathNameByHandleW(file.Get(), final.data(), static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
   }
-  if (length == 0) throw RuntimeError(DosErrorFromWindows(GetLastError()));
+  if (length == 0) throw WindowsFailure(GetLastError());
   final.resize(length);
   if (final.starts_with(L"\\\\?\\UNC\\")) final = L"\\\\" + final.substr(8);
   else if (final.starts_with(L"\\\\?\\")) final = final.substr(4);
@@ -278,10 +293,10 @@ bool IsReadOnlyFile(const std::string& hostPath) {
 void RenameFile(std::string_view fromName, std::string_view toName) {
   std::string from = HostPath(fromName);
   std::string to = HostPath(toName);
-  if (HostAttributes(from) == INVALID_FILE_ATTRIBUTES) throw RuntimeError(DosErrorFromWindows(GetLastError()));
+  if (HostAttributes(from) == INVALID_FILE_ATTRIBUTES) throw WindowsFailure(GetLastError());
   if (HostAttributes(to) != INVALID_FILE_ATTRIBUTES) throw RuntimeError(ErrorAccessDenied);  // DOS never renames over a file
   if (!MoveFileExW(WideName(from).c_str(), WideName(to).c_str(), MOVEFILE_WRITE_THROUGH))
-    throw RuntimeError(DosErrorFromWindows(GetLastError()));
+    throw WindowsFailure(GetLastError());
 }
 
 std::string CurrentDirectory() {

@@ -41,7 +41,7 @@ int OpenOrFail(std::string_view dosName, bool writing, DWORD disposition) {
   HANDLE handle = CreateFileW(WideName(path).c_str(), GENERIC_READ | (writing ? GENERIC_WRITE : 0),
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) throw RuntimeError(DosErrorFromWindows(GetLastError(), disposition != OPEN_EXISTING));
+  if (handle == INVALID_HANDLE_VALUE) throw WindowsFailure(GetLastError(), disposition != OPEN_EXISTING);
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | (writing ? 0 : _O_RDONLY));
   if (fd < 0) {
     CloseHandle(handle);
@@ -95,7 +95,7 @@ long RecordFile::Count() { return static_cast<long>(SizeInBytes() / recordSize_)
 long long RecordFile::SizeInBytes() {
   if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
   LARGE_INTEGER size;
-  if (!GetFileSizeEx(HandleOf(fd_), &size)) throw RuntimeError(DosErrorFromWindows(GetLastError()));
+  if (!GetFileSizeEx(HandleOf(fd_), &size)) throw WindowsFailure(GetLastError());
   return size.QuadPart;
 }
 
@@ -124,7 +124,7 @@ void RecordFile::Read(uint8_t* record) {
         GetLastError() != ERROR_HANDLE_EOF) {
       const DWORD error = GetLastError();
       buffer_.clear();
-      throw RuntimeError(DosErrorFromWindows(error));
+      throw WindowsFailure(error);
     }
     buffer_.resize(got);
     bufferStart_ = offset;
@@ -144,7 +144,7 @@ void RecordFile::Write(const uint8_t* record) {
     DWORD written = 0;
     if (!WriteFile(HandleOf(fd_), record + done, static_cast<DWORD>(static_cast<size_t>(recordSize_) - done), &written,
                    &position))
-      throw RuntimeError(DosErrorFromWindows(GetLastError(), true));
+      throw WindowsFailure(GetLastError(), true);
     if (written == 0) throw RuntimeError(ErrorDiskFull);
     done += written;
   }
@@ -168,7 +168,7 @@ void RecordFile::Close() {
 RecordFile::Stamp RecordFile::CurrentStamp() {
   if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
   BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(HandleOf(fd_), &info)) throw RuntimeError(DosErrorFromWindows(GetLastError()));
+  if (!GetFileInformationByHandle(HandleOf(fd_), &info)) throw WindowsFailure(GetLastError());
   const long long size = (static_cast<long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   const long long ticks =
       (static_cast<long long>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
@@ -178,7 +178,7 @@ RecordFile::Stamp RecordFile::CurrentStamp() {
 bool RecordFile::IsAt(std::string_view dosName) {
   if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
   FileIdentity open, named;
-  if (!IdentityOf(HandleOf(fd_), open)) throw RuntimeError(DosErrorFromWindows(GetLastError()));
+  if (!IdentityOf(HandleOf(fd_), open)) throw WindowsFailure(GetLastError());
   return IdentityAt(HostPath(dosName), named) && open == named;
 }
 
@@ -200,17 +200,23 @@ void RecordFile::SetLock(short type, long long start, long long length) {
   }
   heldLocks.erase(fd_);
   if (type == NoLock) return;
-  // Length 0 is the whole file, past its end too, as with fcntl.
-  if (length == 0) length = 0x7FFFFFFFFFFFFFFFLL - start;
+  // Length 0 is the whole file, past its end too, as with fcntl; up to the rewrite's byte.
+  const OVERLAPPED rewriteByte = RewriteLockByte();
+  const long long rewriteAt = (static_cast<long long>(rewriteByte.OffsetHigh) << 32) | rewriteByte.Offset;
+  if (length == 0) length = rewriteAt - start;
   OVERLAPPED position = At(start);
   if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, static_cast<DWORD>(length & 0xFFFFFFFF),
                   static_cast<DWORD>(length >> 32), &position)) {
     const DWORD error = GetLastError();
     // A file system without locks: the edit goes on without, as on Unix.
     if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION) return;
-    throw RuntimeError(DosErrorFromWindows(error));
+    throw WindowsFailure(error);
   }
   heldLocks[fd_].push_back({start, length});
+  // A record edit keeps a whole-file rewrite (WriteLock) waiting, and waits for one, through
+  // the rewrite's lock byte, taken shared: edits do not wait for each other there.
+  OVERLAPPED lockByte = rewriteByte;
+  if (LockFileEx(handle, 0, 0, 1, 0, &lockByte)) heldLocks[fd_].push_back({rewriteAt, 1});
 }
 
 void RecordFile::LockAtName(std::string_view dosName, long long start, long long length) {
@@ -227,8 +233,8 @@ void RecordFile::LockWhole(std::string_view dosName) { LockAtName(dosName, 0, 0)
 
 void RecordFile::Unlock() { SetLock(NoLock, 0, 0); }
 
-bool RecordFile::UpdateRecord(std::string_view dosName, long record,
-                              const std::function<void(uint8_t*)>& change) {
+bool RecordFile::UpdateRecord(std::string_view dosName, long record, const std::function<void(uint8_t*)>& change,
+                              const std::function<bool(const uint8_t*)>& stillTheOne) {
   LockRecord(dosName, record);
   if (record < 0 || record >= Count()) {
     Unlock();
@@ -237,6 +243,10 @@ bool RecordFile::UpdateRecord(std::string_view dosName, long record,
   std::vector<uint8_t> bytes(static_cast<size_t>(recordSize_));
   Seek(record);
   Read(bytes.data());
+  if (stillTheOne && !stillTheOne(bytes.data())) {
+    Unlock();
+    return false;
+  }
   change(bytes.data());
   Seek(record);
   Write(bytes.data());

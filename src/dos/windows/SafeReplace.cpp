@@ -1,7 +1,13 @@
 #include "dos/SafeReplace.h"
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
 #include <algorithm>
-#include <string>
+#include <chrono>
+#include <cstdio>
+#include <utility>
 
 #include "dos/DosNames.h"
 #include "dos/ProgramStop.h"
@@ -9,99 +15,171 @@
 
 namespace {
 
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? "." : path.substr(0, slash == 2 ? 3 : slash);
-}
-
-std::string BaseName(const std::string& path) { return path.substr(path.find_last_of("\\/") + 1); }
-
-std::string Beside(const std::string& target, const std::string& name) {
-  const std::string directory = DirectoryOf(target);
-  return directory + (directory.back() == '\\' ? "" : "\\") + name;
-}
-
-// Unique to this process, so two copies of the program never write one temporary file.
-std::string DefaultTempPath(const std::string& target) {
-  return Beside(target, "~" + BaseName(target) + "." + std::to_string(GetCurrentProcessId()) + ".new");
-}
-
-[[noreturn]] void Fail(const std::string& tempPath, OwnedHandle& file, int code) {
-  file.Close();
-  DeleteFileW(WideName(tempPath).c_str());
-  throw RuntimeError(code);
-}
-
-void WriteAll(OwnedHandle& file, std::string_view contents, const std::string& tempPath) {
-  while (!contents.empty()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(contents.size(), 1u << 30));
-    DWORD written = 0;
-    if (!WriteFile(file.Get(), contents.data(), chunk, &written, nullptr))
-      Fail(tempPath, file, DosErrorFromWindows(GetLastError(), true));
-    if (written == 0) Fail(tempPath, file, ErrorDiskFull);
-    contents.remove_prefix(written);
-  }
-}
-
-bool StillCurrent(const std::function<bool()>& stillCurrent, const std::string& tempPath) {
-  bool current = false;
-  try {
-    current = stillCurrent();
-  } catch (const RuntimeError&) {
-    DeleteFileW(WideName(tempPath).c_str());
-    throw;
-  }
-  if (!current) DeleteFileW(WideName(tempPath).c_str());
-  return current;
-}
+constexpr size_t WritePieceBytes = 64 * 1024;
+constexpr int TempNameTries = 100;
 
 // The attributes a sysop gives the game's files (hidden, system, archive) stay with the name.
 constexpr DWORD KeptAttributes =
     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
+HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+
+// A host path may be relative (an output file named on the command line).
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  if (slash == std::string::npos) return ".";
+  return path.substr(0, slash == 2 && path[1] == ':' ? 3 : slash);
+}
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Beside(const std::string& target, const std::string& name) {
+  const std::string directory = DirectoryOf(target);
+  return directory + (directory.back() == '\\' || directory.back() == '/' ? "" : "\\") + name;
+}
+
+// ".FPLYRS.DAT.1234.9f3a0c21": hidden, beside the target, this process's own.
+std::string TempPathFor(const std::string& target) {
+  char suffix[40];
+  const auto tick = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+  std::snprintf(suffix, sizeof suffix, ".%lu.%08x", GetCurrentProcessId(), tick * 2654435761u);
+  return Beside(target, "." + BaseName(target) + suffix);
+}
+
+// Created exclusively: a name some other process took is never written through.
+int CreateTempFile(const std::string& target, std::string& tempPath) {
+  for (int attempt = 0; attempt < TempNameTries; ++attempt) {
+    tempPath = TempPathFor(target);
+    HANDLE file = CreateFileW(WideName(tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
+                              nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY | _O_WRONLY);
+      if (fd >= 0) return fd;
+      CloseHandle(file);
+      DeleteFileW(WideName(tempPath).c_str());
+      tempPath.clear();
+      throw RuntimeError(ErrorTooManyFiles);
+    }
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+      tempPath.clear();
+      throw WindowsFailure(error, true);
+    }
+  }
+  tempPath.clear();
+  throw RuntimeError(ErrorAccessDenied);
+}
+
 // The new file takes the old one's place in one step: ReplaceFileW keeps the old one's
-// security and times of creation; where there is no old file a write-through move.
-void PutInPlace(const std::string& tempPath, const std::string& target, bool existed) {
+// security and creation time; where there is no old file, a write-through move. A game that
+// holds the old file open without letting it be deleted makes this fail (error 5): the old
+// file stays.
+DWORD PutInPlace(const std::string& tempPath, const std::string& target) {
   const std::wstring temp = WideName(tempPath);
   const std::wstring wideTarget = WideName(target);
-  if (existed && ReplaceFileW(wideTarget.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
-    return;
-  const DWORD replaceError = existed ? GetLastError() : ERROR_FILE_NOT_FOUND;
-  // A target gone meanwhile is simply created; any other failure leaves the old file.
-  if (replaceError == ERROR_FILE_NOT_FOUND &&
-      MoveFileExW(temp.c_str(), wideTarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return;
-  const DWORD error = replaceError == ERROR_FILE_NOT_FOUND ? GetLastError() : replaceError;
-  DeleteFileW(temp.c_str());
-  throw RuntimeError(DosErrorFromWindows(error, true));
+  const DWORD original = GetFileAttributesW(wideTarget.c_str());
+  if (original != INVALID_FILE_ATTRIBUTES &&
+      ReplaceFileW(wideTarget.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+    SetFileAttributesW(wideTarget.c_str(), (original & KeptAttributes) ? original & KeptAttributes : FILE_ATTRIBUTE_NORMAL);
+    return 0;
+  }
+  const DWORD replaceError = original == INVALID_FILE_ATTRIBUTES ? ERROR_FILE_NOT_FOUND : GetLastError();
+  if (replaceError != ERROR_FILE_NOT_FOUND) return replaceError;
+  if (!MoveFileExW(temp.c_str(), wideTarget.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return GetLastError();
+  SetFileAttributesW(wideTarget.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+  return 0;
 }
 
 }  // namespace
 
-bool ReplaceFileSafely(std::string_view dosName, std::string_view contents, std::string_view tempDosName,
-                       const std::function<bool()>& stillCurrent) {
-  const std::string named = HostPath(dosName);
-  const std::string target = FinalHostTarget(named);
-  std::string tempPath = tempDosName.empty() ? DefaultTempPath(target) : HostPath(tempDosName);
-  if (!tempDosName.empty() && target != named) tempPath = Beside(target, BaseName(tempPath));
+SafeReplacement SafeReplacement::Begin(std::string_view dosName) { return BeginHostPath(HostPath(dosName), dosName); }
 
-  const DWORD original = HostAttributes(target);
-  const bool existed = original != INVALID_FILE_ATTRIBUTES;
-  if (existed && (original & FILE_ATTRIBUTE_DIRECTORY)) throw RuntimeError(ErrorAccessDenied);
+SafeReplacement SafeReplacement::BeginHostPath(const std::string& hostPath, std::string_view name) {
+  SafeReplacement replacement;
+  replacement.lock_ = WriteLock::OnHostPath(hostPath, name);
+  replacement.target_ = FinalHostTarget(hostPath);
+  const DWORD original = HostAttributes(replacement.target_);
+  if (original != INVALID_FILE_ATTRIBUTES && (original & FILE_ATTRIBUTE_DIRECTORY))
+    throw RuntimeError::FromErrno(EISDIR, true);
   // The read-only attribute is DOS's own: an administrator is refused as well.
-  if (IsReadOnlyFile(target)) throw RuntimeError(ErrorAccessDenied);
+  if (IsReadOnlyFile(replacement.target_)) throw RuntimeError(ErrorAccessDenied);
+  replacement.fd_ = CreateTempFile(replacement.target_, replacement.tempPath_);
+  return replacement;
+}
 
-  const std::wstring temp = WideName(tempPath);
-  if (!DeleteFileW(temp.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
-    throw RuntimeError(DosErrorFromWindows(GetLastError(), true));
-  OwnedHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) throw RuntimeError(DosErrorFromWindows(GetLastError(), true));
-  WriteAll(file, contents, tempPath);
+SafeReplacement::SafeReplacement(SafeReplacement&& other) noexcept { *this = std::move(other); }
+
+SafeReplacement& SafeReplacement::operator=(SafeReplacement&& other) noexcept {
+  if (this == &other) return *this;
+  Discard();
+  lock_ = std::move(other.lock_);
+  target_ = std::move(other.target_);
+  tempPath_ = std::exchange(other.tempPath_, {});
+  fd_ = std::exchange(other.fd_, -1);
+  pending_ = std::move(other.pending_);
+  return *this;
+}
+
+SafeReplacement::~SafeReplacement() { Discard(); }
+
+void SafeReplacement::Discard() noexcept {
+  if (fd_ >= 0) _close(std::exchange(fd_, -1));
+  if (!tempPath_.empty()) DeleteFileW(WideName(std::exchange(tempPath_, {})).c_str());
+}
+
+void SafeReplacement::Fail(const RuntimeError& error) {
+  Discard();
+  throw error;
+}
+
+void SafeReplacement::Write(std::string_view piece) {
+  if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
+  if (pending_.size() + piece.size() < WritePieceBytes) {
+    pending_.append(piece);
+    return;
+  }
+  Flush();
+  WriteOut(piece);
+}
+
+void SafeReplacement::Flush() {
+  WriteOut(pending_);
+  pending_.clear();
+}
+
+void SafeReplacement::WriteOut(std::string_view rest) {
+  while (!rest.empty()) {
+    DWORD written = 0;
+    const DWORD piece = static_cast<DWORD>(std::min<size_t>(rest.size(), 1u << 30));
+    if (!WriteFile(HandleOf(fd_), rest.data(), piece, &written, nullptr))
+      Fail(WindowsFailure(GetLastError(), true));
+    if (written == 0) Fail(RuntimeError(ErrorDiskFull));
+    rest.remove_prefix(written);
+  }
+}
+
+bool SafeReplacement::Commit(const std::function<bool()>& stillCurrent) {
+  if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
+  Flush();
   // A failed flush is never retried: the data may be gone from the cache already.
-  if (!FlushFileBuffers(file.Get())) Fail(tempPath, file, DosErrorFromWindows(GetLastError(), true));
-  if (!file.Close()) Fail(tempPath, file, DosErrorFromWindows(GetLastError(), true));
-  if (stillCurrent && !StillCurrent(stillCurrent, tempPath)) return false;
-  PutInPlace(tempPath, target, existed);
-  if (existed && (original & KeptAttributes)) SetFileAttributesW(WideName(target).c_str(), original & KeptAttributes);
+  if (!FlushFileBuffers(HandleOf(fd_))) Fail(WindowsFailure(GetLastError(), true));
+  if (_close(std::exchange(fd_, -1)) != 0) Fail(RuntimeError(ErrorAccessDenied));
+  if (stillCurrent && !stillCurrent()) {
+    DeleteFileW(WideName(std::exchange(tempPath_, {})).c_str());
+    return false;
+  }
+  if (const DWORD error = PutInPlace(tempPath_, target_)) Fail(WindowsFailure(error, true));
+  tempPath_.clear();
+  lock_.Release();
   return true;
+}
+
+bool ReplaceFileSafely(std::string_view dosName, std::string_view contents, const std::function<bool()>& stillCurrent) {
+  SafeReplacement replacement = SafeReplacement::Begin(dosName);
+  replacement.Write(contents);
+  return replacement.Commit(stillCurrent);
 }

@@ -5,14 +5,27 @@
 
 #include <string>
 
+#include "dos/ProgramStop.h"
+
 std::wstring WideName(const std::string& utf8);
 std::string Utf8Name(const std::wstring& wide);
 
 // The DOS code for a GetLastError value; `writing` turns "disk full" into 101.
 int DosErrorFromWindows(DWORD error, bool writing = false);
 
+// The errno that says on Unix what the Windows error says, for the system's reason beside the
+// DOS code in the command line's messages.
+int ErrnoFromWindows(DWORD error);
+// The runtime-error stop for a failed Windows call: its DOS code and its reason.
+RuntimeError WindowsFailure(DWORD error, bool writing = false, const char* file = __builtin_FILE(),
+                            unsigned line = __builtin_LINE());
+
 // Attributes of a host path, INVALID_FILE_ATTRIBUTES when there is nothing by that name.
 DWORD HostAttributes(const std::string& hostPath);
+
+// The byte far past any data that a whole-file rewrite locks (WriteLock), and record edits
+// lock shared: Windows locks are mandatory, so none may cover bytes that anyone reads.
+OVERLAPPED RewriteLockByte();
 
 // A handle that closes itself.
 class OwnedHandle {

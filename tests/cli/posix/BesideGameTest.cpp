@@ -46,7 +46,7 @@ TEST_F(BesideGameTest, AHeldDataFileIsRefusedNamingTheProgramAndLeftAsItWas) {
     const std::string before = drive.ReadFile(c.held);
     auto game = HoldOpen(c.held);
     const CommandResult refused = Run(c.arguments);
-    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.status, 75);  // busy: worth a retry
     EXPECT_EQ(refused.err, "flushcfg: " + std::string(c.dosName) + ": open in test_cli (process " +
                                std::to_string(game->Pid()) + "); nothing written\n");
     EXPECT_EQ(drive.ReadFile(c.held), before);
@@ -61,6 +61,33 @@ TEST_F(BesideGameTest, ADryRunWritesNothingAndSoIsNotRefused) {
   const CommandResult result = Run({"import", "players", "players.json", "--dry-run"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(game->Wait(), 0);
+}
+
+// Another writer holds the file's write lock: an import waits a few seconds for it, then
+// gives up with "busy" and status 75, a failure worth a retry; one given up in time is waited for.
+TEST_F(BesideGameTest, AnotherWritersLockIsWaitedForThenBusy) {
+  const std::string path = drive.Path("FLUSHKO/FPLYRS.DAT").string();
+  const std::string before = drive.ReadFile("FLUSHKO/FPLYRS.DAT");
+  const auto lockFor = [&](int milliseconds) {
+    return std::make_unique<OtherProcess>([path, milliseconds](OtherProcess& self) {
+      const int fd = Game::Open(path);
+      Game::LockRange(fd, 0, 0);
+      self.Ready();
+      Game::SleepMs(milliseconds);
+    });
+  };
+  {
+    auto writer = lockFor(6000);  // past the command line's wait
+    const CommandResult busy = Run({"import", "players", "players.json"});
+    EXPECT_EQ(busy.status, 75);
+    EXPECT_EQ(busy.err, "flushcfg: C:\\FLUSHKO\\FPLYRS.DAT: busy: another writer holds it; nothing written\n");
+    EXPECT_EQ(drive.ReadFile("FLUSHKO/FPLYRS.DAT"), before);
+  }
+  drive.WriteFile("FLUSHKO/FPLYRS.DAT", "");
+  auto writer = lockFor(500);
+  const CommandResult waited = Run({"import", "players", "players.json"});
+  EXPECT_EQ(waited.status, 0) << waited.err;
+  EXPECT_EQ(drive.ReadFile("FLUSHKO/FPLYRS.DAT"), before);
 }
 
 }  // namespace

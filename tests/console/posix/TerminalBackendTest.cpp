@@ -134,6 +134,29 @@ TEST_F(TerminalBackendPty, CtrlCTypedBeforeAScreenWriteEndsItThere) {
   EXPECT_EQ(Output(), "") << "nothing more is drawn";
 }
 
+// A paste read in ahead of the program does not hold off a signal: it acts before the
+// next of the queued keys, and the queue read in ahead stays bounded.
+TEST_F(TerminalBackendPty, ASignalActsBeforeKeysTypedAhead) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal));
+    TerminalBackend& backend = Start();
+    Type(std::string(3000, 'a'));
+    Output();
+    backend.Present(screen_);  // reads the waiting input in, as every screen write does
+    raise(signal);
+    int keysTaken = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(EndStatus([&] {
+                for (;; ++keysTaken) backend.ReadKey();
+              }),
+              128 + signal);
+    EXPECT_EQ(keysTaken, 0);
+    EXPECT_LT(ElapsedMs(start), 1000);
+    backend_.reset();
+    tcflush(slave_, TCIFLUSH);
+  }
+}
+
 TEST_F(TerminalBackendPty, KeysTypedDuringAPauseOrWriteWaitForTheNextRead) {
   TerminalBackend& backend = Start();
   Type("ab\x1b[A");

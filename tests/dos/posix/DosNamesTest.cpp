@@ -53,9 +53,29 @@ TEST_F(DosNames, RelativeNamesStartInTheCurrentDirectory) {
   EXPECT_EQ(HostPath("..\\..\\..\\..\\X"), drive.Path("X").string()) << ".. stops at the drive's root";
 }
 
-TEST_F(DosNames, NamesAreCutAt79Characters) {
-  std::string name = "C:\\" + std::string(76, 'A') + "BCD";
-  EXPECT_EQ(HostPath(name), drive.Path(std::string(76, 'A')).string());
+// A cut name would lead to another file (3RDPARTY.DAT written as 3RDPA): a name over the
+// limit is a path that DOS does not find, and no file exists under it.
+TEST_F(DosNames, NamesOverSeventyNineCharactersAreAPathNotFound) {
+  const std::string longest = "C:\\" + std::string(76, 'A');
+  EXPECT_EQ(HostPath(longest), drive.Path(std::string(76, 'A')).string());
+  drive.WriteFile(std::string(76, 'A'), "a file at the cut name");
+  for (const std::string& name : {longest + "B", longest + "BCD", "C:\\" + std::string(200, 'A')}) {
+    SCOPED_TRACE(name.size());
+    EXPECT_EQ(RuntimeErrorCode([&] { HostPath(name); }), ErrorPathNotFound);
+    EXPECT_FALSE(FileExists(name));
+  }
+}
+
+// A stored path is read as if it ended in its backslash when a file's name is formed.
+TEST(FileInDirectory, AddsTheMissingBackslashOnly) {
+  const struct { const char* directory; const char* name; } cases[] = {
+      {"C:\\LORD", "C:\\LORD\\3RDPARTY.DAT"},
+      {"C:\\LORD\\", "C:\\LORD\\3RDPARTY.DAT"},
+      {"C:\\", "C:\\3RDPARTY.DAT"},
+      {"LORD", "LORD\\3RDPARTY.DAT"},
+      {"", "3RDPARTY.DAT"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileInDirectory(c.directory, "3RDPARTY.DAT"), c.name) << c.directory;
 }
 
 TEST_F(DosNames, FileExistsCountsDirectoriesAndWildcards) {

@@ -11,6 +11,14 @@
 #include "dos/ProgramStop.h"
 #include "support/Fixtures.h"
 
+namespace {
+struct stat StatOf(const std::filesystem::path& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info;
+}
+}  // namespace
+
 class SafeReplace : public ::testing::Test {
  protected:
   TempDrive drive;
@@ -27,21 +35,59 @@ TEST_F(SafeReplace, ReplacesContentsAndKeepsPermissions) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive.Root()), {}), 1) << "no temporary file is left";
 }
 
-TEST_F(SafeReplace, ANamedTemporaryFileIsEmptiedFirstAndRenamedOver) {
-  drive.WriteFile("FPLYRS.DAT", "old");
-  drive.WriteFile("FPLYRS2.DAT", "leftover from an interrupted run, long");
-  ReplaceFileSafely("FPLYRS.DAT", "new", "FPLYRS2.DAT");
-  EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), "new");
-  EXPECT_FALSE(drive.Exists("FPLYRS2.DAT"));
+// Written in pieces; a replacement dropped before its commit, or refused by the last look,
+// leaves the target as it was and no temporary file.
+TEST_F(SafeReplace, InPiecesCommittedOrDropped) {
+  const std::string big(200000, 'b');
+  for (int ending : {0, 1, 2}) {  // commit, drop, refused by stillCurrent
+    SCOPED_TRACE(ending);
+    drive.WriteFile("DATA.DAT", "old");
+    {
+      SafeReplacement replacement = SafeReplacement::Begin("DATA.DAT");
+      replacement.Write("first,");
+      replacement.Write(big);
+      EXPECT_EQ(drive.ReadFile("DATA.DAT"), "old");
+      if (ending == 0) {
+        EXPECT_TRUE(replacement.Commit());
+      } else if (ending == 2) {
+        EXPECT_FALSE(replacement.Commit([] { return false; }));
+      }
+    }
+    EXPECT_EQ(drive.ReadFile("DATA.DAT"), ending == 0 ? "first," + big : "old");
+    EXPECT_EQ(drive.Entries(), (std::vector<std::string>{"DATA.DAT"}));
+  }
 }
 
-namespace {
-struct stat StatOf(const std::filesystem::path& path) {
-  struct stat info {};
-  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
-  return info;
+// A path of this machine, as an export's output file is given: replaced the same way.
+TEST_F(SafeReplace, AHostPathIsReplacedAsADosNameIs) {
+  drive.MakeDirectory("out dir");
+  drive.WriteFile("out dir/backup.json", "yesterday");
+  chmod(drive.Path("out dir/backup.json").c_str(), 0640);
+  SafeReplacement replacement = SafeReplacement::BeginHostPath(drive.Path("out dir/backup.json"), "backup.json");
+  replacement.Write("today");
+  replacement.Commit();
+  EXPECT_EQ(drive.ReadFile("out dir/backup.json"), "today");
+  EXPECT_EQ(StatOf(drive.Path("out dir/backup.json")).st_mode & 0777, 0640u);
+  EXPECT_EQ(drive.Entries("out dir"), (std::vector<std::string>{"backup.json"}));
+  // Relative to the working directory, as a command line names it.
+  SafeReplacement relative = SafeReplacement::BeginHostPath("new.json", "new.json");
+  relative.Write("fresh");
+  relative.Commit();
+  EXPECT_EQ(drive.ReadFile("new.json"), "fresh");
+  EXPECT_EQ(drive.Entries(), (std::vector<std::string>{"new.json", "out dir"}));
 }
-}  // namespace
+
+// Only a plain file is replaced: a rename over a device or a directory would put a plain
+// file in its place.
+TEST_F(SafeReplace, WhatIsNoPlainFileIsNotReplaced) {
+  drive.MakeDirectory("DIR.DAT");
+  EXPECT_EQ(RuntimeErrorCode([] { ReplaceFileSafely("DIR.DAT", "new"); }), ErrorAccessDenied);
+  EXPECT_EQ(RuntimeErrorCode([] { SafeReplacement::BeginHostPath("/dev/null", "/dev/null"); }), ErrorAccessDenied);
+  struct stat info;
+  ASSERT_EQ(stat("/dev/null", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  EXPECT_EQ(drive.Entries(), (std::vector<std::string>{"DIR.DAT"}));
+}
 
 // No write bit at all is the DOS read-only attribute: DOS refuses to write such a file,
 // and so does a rewrite here, for root too.
@@ -70,7 +116,7 @@ TEST_F(SafeReplace, RootKeepsTheOwnerGroupAndBits) {
     drive.WriteFile("FPLYRS.DAT", "old");
     ASSERT_EQ(chown(drive.Path("FPLYRS.DAT").c_str(), 1234, 5678), 0);
     chmod(drive.Path("FPLYRS.DAT").c_str(), mode);
-    ReplaceFileSafely("FPLYRS.DAT", "new", "FPLYRS2.DAT");
+    ReplaceFileSafely("FPLYRS.DAT", "new");
     const struct stat info = StatOf(drive.Path("FPLYRS.DAT"));
     EXPECT_EQ(info.st_uid, 1234u);
     EXPECT_EQ(info.st_gid, 5678u);
@@ -107,16 +153,46 @@ TEST_F(SafeReplace, AnOrdinaryUserKeepsWhatItCan) {
   }
 }
 
+// The running user must be allowed to write the file, as opening it for writing would
+// require: a rewrite never takes root's file from it through a writable directory.
+TEST_F(SafeReplace, TheRunningUserMayWriteTheTarget) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  constexpr uid_t Nobody = 65534;
+  chmod(drive.Root().c_str(), 0777);
+  // A file everyone may write is replaced, and then belongs to the user who may not give it away.
+  struct { uid_t owner; mode_t mode; int code; uid_t ownerAfter; } cases[] = {
+      {0, 0644, ErrorAccessDenied, 0}, {0, 0660, ErrorAccessDenied, 0}, {0, 0666, 0, Nobody}, {Nobody, 0644, 0, Nobody},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.owner) + " " + std::to_string(c.mode));
+    drive.WriteFile("FLUSHKO.CFG", "old");
+    ASSERT_EQ(chown(drive.Path("FLUSHKO.CFG").c_str(), c.owner, 0), 0);
+    chmod(drive.Path("FLUSHKO.CFG").c_str(), c.mode);
+    const pid_t child = fork();
+    if (child == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(99);
+      _exit(RuntimeErrorCode([] { ReplaceFileSafely("FLUSHKO.CFG", "new"); }));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.code);
+    EXPECT_EQ(drive.ReadFile("FLUSHKO.CFG"), c.code == 0 ? "new" : "old");
+    EXPECT_EQ(StatOf(drive.Path("FLUSHKO.CFG")).st_uid, c.ownerAfter);
+    EXPECT_EQ(drive.Entries(), (std::vector<std::string>{"FLUSHKO.CFG"}));
+  }
+}
+
 // The link stays and its final target gets the new bytes; the temporary file lies beside
 // the target, so the rename never crosses into the link's directory.
 TEST_F(SafeReplace, ASymbolicLinkStaysAndItsTargetIsReplaced) {
   namespace fs = std::filesystem;
   drive.MakeDirectory("REAL");
-  struct { const char* link; std::string pointsTo; const char* temp; } cases[] = {
-      {"LORD/3RDPARTY.DAT", "../REAL/LIST.DAT", ""},
-      {"LORD/3RDPARTY.DAT", drive.Path("REAL/LIST.DAT").string(), ""},
-      {"LORD/3RDPARTY.DAT", "HOP.DAT", ""},  // HOP.DAT in LORD links on to the real file
-      {"LORD/FPLYRS.DAT", "../REAL/LIST.DAT", "C:\\LORD\\FPLYRS2.DAT"},
+  struct { const char* link; std::string pointsTo; } cases[] = {
+      {"LORD/3RDPARTY.DAT", "../REAL/LIST.DAT"},
+      {"LORD/3RDPARTY.DAT", drive.Path("REAL/LIST.DAT").string()},
+      {"LORD/3RDPARTY.DAT", "HOP.DAT"},  // HOP.DAT in LORD links on to the real file
+      {"LORD/FPLYRS.DAT", "../REAL/LIST.DAT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.link) + " -> " + c.pointsTo);
@@ -126,7 +202,7 @@ TEST_F(SafeReplace, ASymbolicLinkStaysAndItsTargetIsReplaced) {
     fs::create_symlink("../REAL/LIST.DAT", drive.Path("LORD/HOP.DAT"));
     fs::create_symlink(c.pointsTo, drive.Path(c.link));
     const std::string dosName = std::string("C:\\") + c.link;
-    ReplaceFileSafely(std::string(dosName).replace(dosName.find('/'), 1, "\\"), "new", c.temp);
+    ReplaceFileSafely(std::string(dosName).replace(dosName.find('/'), 1, "\\"), "new");
     EXPECT_TRUE(fs::is_symlink(drive.Path(c.link)));
     EXPECT_EQ(fs::read_symlink(drive.Path(c.link)), c.pointsTo);
     EXPECT_EQ(drive.ReadFile("REAL/LIST.DAT"), "new");
@@ -147,19 +223,19 @@ TEST_F(SafeReplace, ALinkLoopIsAPathNotFound) {
   EXPECT_EQ(RuntimeErrorCode([] { ReplaceFileSafely("A.DAT", "new"); }), ErrorPathNotFound);
 }
 
-// A temporary name found as a link (planted by whoever may write the directory) is
-// removed, never written through.
-TEST_F(SafeReplace, ALeftoverTemporaryLinkIsNotFollowed) {
+// The temporary file is created exclusively under a name of this process: links planted
+// beside the target (by whoever may write the directory) and other writers' temporary
+// files are neither written through nor removed.
+TEST_F(SafeReplace, OthersTemporaryFilesAndPlantedLinksStay) {
   drive.WriteFile("ELSEWHERE.TXT", "precious");
-  drive.WriteFile("FPLYRS.DAT", "old");
   drive.WriteFile("DATA.DAT", "old");
-  std::filesystem::create_symlink(drive.Path("ELSEWHERE.TXT"), drive.Path("FPLYRS2.DAT"));
+  drive.WriteFile(".DATA.DAT.1.00000000", "another writer's");
   std::filesystem::create_symlink(drive.Path("ELSEWHERE.TXT"), drive.Path(".DATA.DAT.new"));
-  ReplaceFileSafely("FPLYRS.DAT", "new", "FPLYRS2.DAT");
   ReplaceFileSafely("DATA.DAT", "new");
   EXPECT_EQ(drive.ReadFile("ELSEWHERE.TXT"), "precious");
-  EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), "new");
   EXPECT_EQ(drive.ReadFile("DATA.DAT"), "new");
+  EXPECT_EQ(drive.Entries(),
+            (std::vector<std::string>{".DATA.DAT.1.00000000", ".DATA.DAT.new", "DATA.DAT", "ELSEWHERE.TXT"}));
 }
 
 // The rewrite gives the program's own name a new file; another hard link of the old one

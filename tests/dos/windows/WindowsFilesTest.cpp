@@ -106,8 +106,7 @@ TEST(WindowsSafeReplace, CreatesAMissingFileAndReplacesAFileOpenInThisProgram) {
   TempDrive drive;
   ReplaceFileSafely("NEW.DAT", "first");
   EXPECT_EQ(drive.ReadFile("NEW.DAT"), "first");
-  RecordFile open = RecordFile::OpenExisting("NEW.DAT", 1);
-  open.LockWhole("NEW.DAT");  // as the player delete holds it while it rewrites
+  RecordFile open = RecordFile::OpenExisting("NEW.DAT", 1);  // as an editor holds it
   ReplaceFileSafely("NEW.DAT", "second");
   EXPECT_EQ(drive.ReadFile("NEW.DAT"), "second");
   EXPECT_FALSE(open.IsAt("NEW.DAT"));
@@ -116,7 +115,7 @@ TEST(WindowsSafeReplace, CreatesAMissingFileAndReplacesAFileOpenInThisProgram) {
 TEST(WindowsSafeReplace, ALastLookThatSaysNoLeavesTheFileAndNoTemporaryOne) {
   TempDrive drive;
   drive.WriteFile("KEEP.DAT", "kept");
-  EXPECT_FALSE(ReplaceFileSafely("KEEP.DAT", "lost", {}, [] { return false; }));
+  EXPECT_FALSE(ReplaceFileSafely("KEEP.DAT", "lost", [] { return false; }));
   EXPECT_EQ(drive.ReadFile("KEEP.DAT"), "kept");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive.Root()), std::filesystem::directory_iterator()), 1);
 }

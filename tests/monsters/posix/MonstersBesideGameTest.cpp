@@ -6,13 +6,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/Console.h"
 #include "console/Cursor.h"
+#include "console/MarkerMenu.h"
 #include "dos/RecordFile.h"
+#include "monsters/DefaultMonsters.h"
 #include "monsters/MonsterEditor.h"
 #include "monsters/ResetMonsters.h"
-#include "shell/MenuPicture.h"
+#include "shell/MainMenu.h"
 #include "support/Fixtures.h"
 #include "support/KeyScript.h"
 #include "support/Picture.h"
@@ -142,6 +145,46 @@ TEST_F(MonstersBesideGame, TheResetIsNotAskedWhileAnotherProcessHoldsTheFile) {
   // With nobody holding it, the question comes as before.
   EXPECT_FALSE(Run(ResetMonsterData, ""));
   EXPECT_EQ(console.RowTrimmed(22), "  Reset Monster Datafile? [N]:");
+}
+
+// A game that opens the file while the operator answers is found again under the write
+// lock: the Y writes nothing, the message names it, and a key brings the menu back.
+TEST_F(MonstersBesideGame, AHolderArrivingDuringTheQuestionStopsTheReset) {
+  const std::string before = NumberedMonsterFile(5);
+  drive.WriteFile("BENEMY.DAT", before);
+  std::unique_ptr<OtherProcess> game;
+  console.beforeKey[0] = [&] {
+    game = std::make_unique<OtherProcess>([&](OtherProcess& self) { Game::HoldOpen(self, FilePath()); });
+  };
+  EXPECT_FALSE(Run(ResetMonsterData, "Y"));
+  EXPECT_EQ(console.RowTrimmed(22).rfind("  BENEMY.DAT is in use by ", 0), 0u) << console.Row(22);
+  EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), before);
+  console.ClearHooks();
+  ResetProgramState();
+  DrawMainMenu();
+  DrawSelectionMarker();
+  menu = CurrentScreen();
+  ASSERT_TRUE(game);
+  EXPECT_EQ(game->Wait(), 0);
+  // Nobody there any more: the reset goes through.
+  EXPECT_FALSE(Run(ResetMonsterData, "Y"));
+  EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), DefaultMonsterFileContents());
+}
+
+// The shared file work, as the command line calls it: a holder found under the lock
+// leaves the file as it was.
+TEST_F(MonstersBesideGame, TheResetsFileWorkNamesTheHolders) {
+  const std::string before = NumberedMonsterFile(5);
+  drive.WriteFile("BENEMY.DAT", before);
+  OtherProcess game([&](OtherProcess& self) { Game::HoldOpen(self, FilePath()); });
+  const std::vector<FileHolder> holders = ReplaceWithDefaultMonsters();
+  ASSERT_EQ(holders.size(), 1u);
+  EXPECT_EQ(holders[0].pid, game.Pid());
+  EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), before);
+  EXPECT_EQ(drive.Entries(), (std::vector<std::string>{"BENEMY.DAT"}));
+  EXPECT_EQ(game.Wait(), 0);
+  EXPECT_TRUE(ReplaceWithDefaultMonsters().empty());
+  EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), DefaultMonsterFileContents());
 }
 
 }  // namespace

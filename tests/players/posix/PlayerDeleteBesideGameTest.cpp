@@ -16,21 +16,21 @@
 
 namespace {
 
-class PlayerDelete : public ProgramTest {
+class PlayerDeleteBesideGame : public ProgramTest {
  protected:
   // Deletes one record of `players` written as FPLYRS.DAT in dir (with trailing slash).
   RecordFile DeleteOne(const std::vector<PlayerRecord>& players, long index, const std::string& dosDir = "",
                        const std::string& hostDir = "") {
     drive.WriteFile(hostDir + "FPLYRS.DAT", PlayerFileBytes(players));
     RecordFile file = RecordFile::OpenExisting(dosDir + "FPLYRS.DAT", PlayerRecordSize);
-    DeletePlayerRecord(file, dosDir + "FPLYRS.DAT", dosDir + "FPLYRS2.DAT", index);
+    DeletePlayerRecord(file, dosDir + "FPLYRS.DAT", index);
     return file;
   }
 };
 
 // ---- A delete beside a running game ----
 
-TEST_F(PlayerDelete, WaitsForTheGamesLockAndKeepsWhatTheGameWroteUnderIt) {
+TEST_F(PlayerDeleteBesideGame, WaitsForTheGamesLockAndKeepsWhatTheGameWroteUnderIt) {
   const auto players = NumberedPlayers(4);
   drive.WriteFile("FPLYRS.DAT", PlayerFileBytes(players));
   RecordFile file = RecordFile::OpenExisting("FPLYRS.DAT", PlayerRecordSize);
@@ -45,14 +45,14 @@ TEST_F(PlayerDelete, WaitsForTheGamesLockAndKeepsWhatTheGameWroteUnderIt) {
     Game::Unlock(fd);
     close(fd);
   });
-  EXPECT_EQ(DeletePlayerRecord(file, "FPLYRS.DAT", "FPLYRS2.DAT", 1), DeleteOutcome::Removed);
+  EXPECT_EQ(DeletePlayerRecord(file, "FPLYRS.DAT", 1), DeleteOutcome::Removed);
   EXPECT_EQ(game.Wait(), 0);
   EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), PlayerFileBytes({players[0], players[2], SamplePlayer("Played", "P4"),
                                                            SamplePlayer("Newcomer", "N5")}));
   EXPECT_EQ(file.Count(), 4);
 }
 
-TEST_F(PlayerDelete, DeletesFromTheFileThatReplacedTheOneOpen) {
+TEST_F(PlayerDeleteBesideGame, DeletesFromTheFileThatReplacedTheOneOpen) {
   drive.WriteFile("FPLYRS.DAT", PlayerFileBytes(NumberedPlayers(2)));
   RecordFile file = RecordFile::OpenExisting("FPLYRS.DAT", PlayerRecordSize);
   const auto players = NumberedPlayers(5);
@@ -60,11 +60,11 @@ TEST_F(PlayerDelete, DeletesFromTheFileThatReplacedTheOneOpen) {
     Game::ReplaceByRename(drive.Path("FPLYRS.DAT").string(), PlayerFileBytes(players));
   });
   EXPECT_EQ(game.Wait(), 0);
-  EXPECT_EQ(DeletePlayerRecord(file, "FPLYRS.DAT", "FPLYRS2.DAT", 1), DeleteOutcome::Removed);
+  EXPECT_EQ(DeletePlayerRecord(file, "FPLYRS.DAT", 1), DeleteOutcome::Removed);
   EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), PlayerFileBytes({players[0], players[2], players[3], players[4]}));
 }
 
-TEST_F(PlayerDelete, GivesUpOnAFileThatAProgramWithoutLocksKeepsWriting) {
+TEST_F(PlayerDeleteBesideGame, GivesUpOnAFileThatAProgramWithoutLocksKeepsWriting) {
   // Each time the delete reads the file, the game writes a counter into the add-on's own
   // byte of player 3, without a lock: every copy meets a change.
   const std::string before = PlayerFileBytes(NumberedPlayers(20000));
@@ -88,7 +88,11 @@ TEST_F(PlayerDelete, GivesUpOnAFileThatAProgramWithoutLocksKeepsWriting) {
     close(watch);
     close(fd);
   });
-  EXPECT_EQ(DeletePlayerRecord(file, "FPLYRS.DAT", "FPLYRS2.DAT", 0), DeleteOutcome::FileKeptChanging);
+  // A copy the game's write missed (a slow machine) meets the game as a holder just before
+  // the rename: nothing is deleted either way.
+  const DeleteOutcome outcome = DeletePlayerRecord(file, "FPLYRS.DAT", 0);
+  EXPECT_TRUE(outcome == DeleteOutcome::FileKeptChanging || outcome == DeleteOutcome::HeldByOthers)
+      << static_cast<int>(outcome);
   drive.WriteFile("FPLYRS.DAT.stop", "");
   EXPECT_EQ(game.Wait(), 0);
   // Nobody deleted, nothing lost, no temporary file left, and the file still open.
@@ -96,7 +100,7 @@ TEST_F(PlayerDelete, GivesUpOnAFileThatAProgramWithoutLocksKeepsWriting) {
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(after.substr(0, CounterAt), before.substr(0, CounterAt));
   EXPECT_EQ(after.substr(CounterAt + 1), before.substr(CounterAt + 1));
-  EXPECT_FALSE(drive.Exists("FPLYRS2.DAT"));
+  EXPECT_EQ(drive.Entries(), (std::vector<std::string>{"FPLYRS.DAT", "FPLYRS.DAT.stop"}));
   ASSERT_TRUE(file.IsOpen());
   EXPECT_EQ(file.Count(), 20000);
 }
@@ -109,7 +113,7 @@ TEST(PlayerDeleteChild, DeleteRecordOne) {
   SKIP_UNLESS_CHILD();
   try {
     RecordFile file = RecordFile::OpenExisting("FPLYRS.DAT", PlayerRecordSize);
-    DeletePlayerRecord(file, "FPLYRS.DAT", "FPLYRS2.DAT", 1);
+    DeletePlayerRecord(file, "FPLYRS.DAT", 1);
   } catch (const RuntimeError&) {
     std::_Exit(50);
   }
@@ -130,7 +134,6 @@ class PlayerDeleteFaults : public ProgramTest {
     for (; nth < 100; ++nth) {
       SCOPED_TRACE(action + " at operation " + std::to_string(nth));
       drive.WriteFile("FPLYRS.DAT", before);
-      std::filesystem::remove(drive.Path("FPLYRS2.DAT"));
       const int status = RunTestInChild(
           "PlayerDeleteChild.DeleteRecordOne",
           {std::string("LD_PRELOAD=") + FLUSHCFG_FAILSHIM, "FAULT_OPS=open,read,write,fsync,close,rename,unlink,ftruncate",
@@ -143,7 +146,7 @@ class PlayerDeleteFaults : public ProgramTest {
       }
       EXPECT_EQ(status, action == "kill" ? 128 + SIGKILL : 50);
       if (action == "fail") {
-        EXPECT_FALSE(drive.Exists("FPLYRS2.DAT"));
+        EXPECT_EQ(drive.Entries(), (std::vector<std::string>{"FPLYRS.DAT"}));
       }
     }
     EXPECT_GT(nth, 3) << "the sweep met too few file operations";

@@ -11,8 +11,9 @@
 
 #include "console/Console.h"
 #include "console/Cursor.h"
+#include "console/MarkerMenu.h"
 #include "players/PlayerEditor.h"
-#include "shell/MenuPicture.h"
+#include "shell/MainMenu.h"
 #include "support/Fixtures.h"
 #include "support/KeyScript.h"
 #include "support/Picture.h"
@@ -50,11 +51,7 @@ class PlayerEditorBesideGame : public ::testing::Test {
     EXPECT_GE(bytes.size(), static_cast<size_t>(index + 1) * PlayerRecordSize);
     return DecodePlayerRecord(reinterpret_cast<const uint8_t*>(bytes.data()) + index * PlayerRecordSize);
   }
-  std::string ScreenText() const {
-    std::string text;
-    for (int row = 1; row <= 25; ++row) text += console.RowTrimmed(row) + "\n";
-    return text;
-  }
+  static std::string ScreenText() { return TextRows(CurrentScreen(), 1, ScreenRows); }
   // Before key `key`, the game writes player 6 as it plays: fights, contests, a mark and its
   // own three bytes.
   void GameUpdatesPlayerSixBeforeKey(int key) {
@@ -155,8 +152,9 @@ TEST_F(PlayerEditorBesideGame, AnEditWaitsForTheGamesLockOnThePlayer) {
 // ---- A file replaced by another program ----
 
 TEST_F(PlayerEditorBesideGame, AFileReplacedByARenameIsTheOneShownAndEdited) {
+  // Player 2 is still player 2 in the new file (same name and handle), with other fights.
   std::vector<PlayerRecord> replaced = NumberedPlayers(3);
-  replaced[1].Name = "From The New File";
+  replaced[1].FightsLeft = 42;
   struct Case {
     const char* what;
     std::string keys;
@@ -172,10 +170,84 @@ TEST_F(PlayerEditorBesideGame, AFileReplacedByARenameIsTheOneShownAndEdited) {
     };
     EXPECT_FALSE(Run(c.keys));
     EXPECT_EQ(console.RowTrimmed(5), "  Player 2 of 3");
-    EXPECT_NE(console.Row(7).find("From The New File"), std::string::npos);
+    EXPECT_NE(ScreenText().find("ights Left     : 42"), std::string::npos);
     EXPECT_EQ(OnDisk(1).Alive, c.keys.back() == 'D' ? 0 : 1);
     EXPECT_EQ(drive.ReadFile("FPLYRS.DAT").size(), 3u * PlayerRecordSize);
   }
+}
+
+// ---- Players moved by another program between the screen and the key ----
+
+// With player 6 on the screen, another program changes what stands at that place before the
+// key that writes: a second copy deletes a player before it, an import brings other
+// players, the game writes another player there. The edit or delete then writes nothing,
+// says so, and the editor shows the file as it is now.
+TEST_F(PlayerEditorBesideGame, AnEditOrDeleteActsOnThePlayerShownOrOnNone) {
+  std::vector<PlayerRecord> players = NumberedPlayers(8);
+  std::vector<PlayerRecord> withoutFive = players;
+  withoutFive.erase(withoutFive.begin() + 4);
+  std::vector<PlayerRecord> imported = NumberedPlayers(8);
+  for (PlayerRecord& p : imported) p.Handle = "Import" + p.Handle;
+  struct Change {
+    const char* what;
+    std::string after;  // the file afterwards
+    bool inPlace;       // written into the open file rather than renamed over it
+    std::string screenAfter;  // row 7 once the message is past
+  };
+  const Change changes[] = {
+      {"a player before deleted", PlayerFileBytes(withoutFive), false, "Player 7"},
+      {"an import", PlayerFileBytes(imported), false, "ImportH6"},
+      {"another player written there", PlayerFileBytes(withoutFive), true, "Player 7"},
+  };
+  struct Command {
+    const char* what;
+    std::string keys;
+    int hookKey;  // the key before which the file changes
+  };
+  const Command commands[] = {
+      {"a mark", "+++++D", 5},
+      {"an amount", "+++++T42{Enter}", 8},
+      {"a name", "+++++NZed{Enter}", 9},
+      {"a delete", "+++++XY ", 7},
+  };
+  for (const Change& change : changes) {
+    for (const Command& command : commands) {
+      SCOPED_TRACE(std::string(change.what) + ", " + command.what);
+      drive.WriteFile("FPLYRS.DAT", PlayerFileBytes(players));
+      console.ClearHooks();
+      console.beforeKey[command.hookKey] = [&] {
+        OtherProcess other([&](OtherProcess&) {
+          if (change.inPlace) Game::WriteAt(FilePath(), 0, change.after);
+          else Game::ReplaceByRename(FilePath(), change.after);
+        });
+        EXPECT_EQ(other.Wait(), 0);
+      };
+      // The message waits for a key; the one past it shows the editor again.
+      std::string message;
+      console.beforeKey[static_cast<int>(ScriptKeys(command.keys).size())] = [&] { message = console.RowTrimmed(22); };
+      EXPECT_FALSE(Run(command.keys + " "));
+      EXPECT_EQ(message, "  FPLYRS.DAT changed meanwhile: nothing was written.");
+      const std::string expected =
+          change.inPlace ? change.after + PlayerFileBytes({players[7]}) : change.after;  // in place: the tail stays
+      EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), expected);
+      EXPECT_NE(console.Row(7).find(change.screenAfter), std::string::npos) << ScreenText();
+    }
+  }
+}
+
+// The delete looks for other holders again under the write lock, just before the rename:
+// a game that opened the file while the operator confirmed keeps its players.
+TEST_F(PlayerEditorBesideGame, TheDeleteLooksForHoldersAgainJustBeforeTheRename) {
+  const std::string before = PlayerFileBytes(NumberedPlayers(8));
+  std::unique_ptr<OtherProcess> game;
+  console.beforeKey[2] = [&] {
+    game = std::make_unique<OtherProcess>([&](OtherProcess& self) { Game::HoldOpen(self, FilePath()); });
+  };
+  EXPECT_FALSE(Run("+XY "));
+  EXPECT_NE(console.Row(22).find("FPLYRS.DAT is in use by "), std::string::npos) << ScreenText();
+  EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), before);
+  ASSERT_TRUE(game);
+  EXPECT_EQ(game->Wait(), 0);
 }
 
 // ---- The delete while the game holds the file ----

@@ -70,15 +70,21 @@ void SleepMs(int milliseconds) { std::this_thread::sleep_for(std::chrono::millis
 
 }  // namespace
 
+TmuxOptions OnDrive(const fs::path& driveRoot, std::string_view directory) {
+  TmuxOptions options;
+  options.workingDirectory = directory.empty() ? driveRoot : driveRoot / directory;
+  options.environment = {"FLUSHKO_DRIVES=C=" + driveRoot.string()};
+  return options;
+}
+
 TmuxSession::TmuxSession(TmuxOptions options) {
   static std::atomic<int> sessions{0};
   socket_ = "flushcfg-e2e-" + std::to_string(getpid()) + "-" + std::to_string(sessions++);
   std::string pattern = (fs::temp_directory_path() / "flushcfg-tmux-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   scratch_ = pattern;
-  // No status line (it would take a row), a plain sh, and the pane kept after the exit so
-  // its last screen can still be read.
-  // No status line (it would take a row) and a plain sh as the pane's shell.
+  // No status line (it would take a row), a plain sh as the pane's shell, and no wait after
+  // an Esc: the program tells a lone Esc from a sequence itself.
   std::ofstream(scratch_ / "tmux.conf") << "set -g status off\nset -g default-shell /bin/sh\nset -g escape-time 0\n";
   std::string environment = "LANG=C.UTF-8";
   for (const std::string& entry : options.environment) environment += " " + Quote(entry);

@@ -10,4 +10,6 @@ RealConsole::RealConsole() : parts_(std::make_unique<Parts>()) {}
 
 RealConsole::~RealConsole() = default;
 
+bool RealConsole::IsConsole() const { return parts_->terminal.IsTerminal(); }
+
 void RealConsole::Restore() { parts_->terminal.Restore(); }

@@ -98,6 +98,9 @@ long long NowMs() {
 
 const ProgramEnd HangUp{128 + SIGHUP, ""};
 
+// Keys typed ahead that are read in from the terminal before the program takes them.
+constexpr size_t MaxQueuedKeys = 4096;
+
 }  // namespace
 
 TerminalBackend::TerminalBackend(int inputFd, int outputFd)
@@ -231,6 +234,8 @@ KeyEvent TerminalBackend::ReadKey() {
   for (;;) {
     KeyEvent key;
     while (decoder_.Next(key)) {
+      // A signal acts before the next of the keys typed ahead, however many wait.
+      HandleSignals(DrainSignalPipe());
       // Ctrl-Z suspends here and is never a key of the program.
       if (key.character == 26) {
         HandleSignals(Suspend());
@@ -275,7 +280,8 @@ void TerminalBackend::DropUnseenKeys() {
 // typed ahead of it stay queued for later reads.
 void TerminalBackend::TakeWaitingInput() {
   if (!active_) return;
-  while (InputReady(0)) ReadInput();
+  // A paste larger than that waits in the terminal's own buffer, not in our memory.
+  while (decoder_.QueuedKeys() < MaxQueuedKeys && InputReady(0)) ReadInput();
   if (decoder_.Holds(KeyCtrlC)) throw CtrlBreakEnd();
 }
 

@@ -21,6 +21,8 @@ class TerminalBackend : public ConsoleBackend {
 
   // Puts the terminal back as it was; safe to call more than once.
   void Restore();
+  // False when standard input or output is no terminal: nothing was taken over then.
+  bool IsTerminal() const { return isTerminal_; }
 
   void Present(const Screen& screen) override;
   // SIGTERM, SIGHUP, SIGINT, SIGQUIT and a terminal that is gone throw ProgramEnd; SIGWINCH

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "console/Console.h"
-#include "console/terminal/CodePage437.h"
+#include "dos/CodePage437.h"
 #include "console/terminal/SizeNotice.h"
 #include "console/terminal/windows/ConsoleKeys.h"
 #include "dos/ProgramStop.h"

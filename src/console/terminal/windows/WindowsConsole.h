@@ -23,6 +23,7 @@ class WindowsConsole : public ConsoleBackend {
   WindowsConsole(const WindowsConsole&) = delete;
   WindowsConsole& operator=(const WindowsConsole&) = delete;
 
+  bool IsConsole() const { return isConsole_; }
   // Gives back the input modes and the screen buffer; safe to call more than once.
   void Restore();
 

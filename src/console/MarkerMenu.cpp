@@ -1,34 +1,12 @@
-#include "shell/MenuPicture.h"
+#include "console/MarkerMenu.h"
 
 #include "console/ColorWriter.h"
 #include "console/Console.h"
 #include "dos/UpperCase.h"
 
-int MarkerRow = 9;
+int MarkerRow = 1;
 
 namespace {
-
-// The rows above and below the function rows; an empty text is a bare line end.
-constexpr std::string_view HeadRows[] = {
-    "",
-    "",
-    "  `0The Flushko IGM for LORD Configuration v3.2",
-    "",
-    "`2  Written by Zebulon Quaffe",
-    "`2  Support & Upgrades by `0Quillmoor Software",
-    "`2  Compiled: `001.21.2002",
-    "",
-};
-constexpr std::string_view FootRows[] = {
-    "",
-    "",
-    "`2  [`5Esc`2] to Quit",
-};
-
-void WriteRow(std::string_view row) {
-  if (row.empty()) WriteLineEnd();
-  else WriteColorLine(row);
-}
 
 bool IsAccepted(const MarkerMenu& menu, uint8_t key) {
   if (key == 0 || key == KeyEnter || key == KeyEsc) return true;
@@ -38,13 +16,6 @@ bool IsAccepted(const MarkerMenu& menu, uint8_t key) {
 }
 
 }  // namespace
-
-void DrawMainMenu() {
-  ClearScreen();
-  for (std::string_view row : HeadRows) WriteRow(row);
-  for (const MenuFunctionRow& row : MenuFunctionRows) WriteRow(row.text);
-  for (std::string_view row : FootRows) WriteRow(row);
-}
 
 void DrawSelectionMarker() {
   MoveCursor(1, MarkerRow);

@@ -1,10 +1,11 @@
-#include "console/terminal/CodePage437.h"
+#include "dos/CodePage437.h"
 
 #include <algorithm>
 #include <array>
 #include <iterator>
 #include <utility>
 
+// clang-format off
 const char16_t Cp437Unicode[256] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -39,14 +40,17 @@ const char16_t Cp437Unicode[256] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 namespace {
 
 // Stand-ins for a terminal without UTF-8: the nearest plain letter or line character.
 constexpr char AsciiLow[33] = " oo****.ooomfdd*><|!PS-|^v><L-^v";
+// clang-format off
 constexpr char AsciiHigh[129] =
     "CueaaaaceeeiiiAA" "EaAooouuyOUcLYPf" "aiounNao?--%%!<>" "###|++++++|+++++"
     "++++-++++++++=++" "+++++++++++#####" "aBGpSsmtFTOd8fen" "=+><()/~o..vn2# ";
+// clang-format on
 
 char AsciiStandIn(uint8_t character) {
   if (character < 32) return AsciiLow[character];

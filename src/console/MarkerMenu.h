@@ -1,25 +1,17 @@
-// The main menu's picture and the selection marker, shared by the menus that move it.
-// The dispatcher (MainMenu.cpp) owns the rows that run functions; the setup editor and
-// the monster editor draw the menu back through this file without depending on it.
+// The selection marker and the menus it moves over: the main menu and the setup screen.
+// Each menu draws its own rows; the marker, its keys and its row live here.
 #pragma once
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 // The screen row (1-based) of the selection marker; kept from one function to the next.
+// The menu that shows it sets it to its own first row.
 extern int MarkerRow;
 
-// A main menu row that runs a function: its text, its letter, the function.
-struct MenuFunctionRow {
-  std::string_view text;
-  char letter;
-  void (*run)();
-};
-// Rows 9 to 14 in screen order; defined by the dispatcher.
-extern const std::span<const MenuFunctionRow> MenuFunctionRows;
+// What a menu's function leaves on the screen when it returns: the menu as it was, or a
+// screen of its own over which the menu must be drawn again.
+enum class MenuOnScreen { Kept, Covered };
 
-// Clears the screen and writes the main menu's rows; the marker is not drawn.
-void DrawMainMenu();
 // The selection marker, "`2" and character 254, at column 1 of MarkerRow.
 void DrawSelectionMarker();
 // The marker step after every accepted key of a menu: after a 0 the scan code is read;

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "console/terminal/CodePage437.h"
+#include "dos/CodePage437.h"
 
 namespace {
 
