@@ -372,11 +372,11 @@ TEST(WindowsCommandLine, RefusedWhileAWindowsProgramHoldsTheFile) {
   ASSERT_EQ(Shell(WindowsCommand(board, "export players --output " + Quoted(WindowsPath(exported)))).status, 0);
   {
     HeldByWindowsProgram game(board.Path("FLUSHKO/FPLYRS.DAT"));
-    EXPECT_EQ(Shell(WindowsCommand(board, "import players " + Quoted(WindowsPath(exported)))).status, 1);
+    EXPECT_EQ(Shell(WindowsCommand(board, "import players " + Quoted(WindowsPath(exported)))).status, 75);
   }
   {
     HeldByWindowsProgram game(board.Path("FLUSHKO/BENEMY.DAT"));
-    EXPECT_EQ(Shell(WindowsCommand(board, "reset-monsters --yes")).status, 1);
+    EXPECT_EQ(Shell(WindowsCommand(board, "reset-monsters --yes")).status, 75);
   }
   fs::remove(exported);
   EXPECT_EQ(board.Files(), before);
