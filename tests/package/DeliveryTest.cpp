@@ -135,7 +135,7 @@ TEST(ManPage, ShowsTheJsonExamplesWithTheirQuotes) {
   const std::string page = RenderedManPage();
   for (const char* text : {R"({"problems": 1, "notes": 0, "findings": [)",
                            R"({"file": "C:\\FLUSHKO\\FPLYRS.DAT", "record": 3, "field": "fights_left",)",
-                           R"({"format": "flushcfg-players", "version": 1, "source": {...},)",
+                           R"({"format": "flushcfg-players", "version": 1, "players": [...],)",
                            R"(jq '.players[].fights_left = 10' |)"})
     EXPECT_NE(page.find(text), std::string::npos) << text;
 }
