@@ -64,25 +64,16 @@ struct flock WholeFile(short type) {
 
 bool LocksUnsupported(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL; }
 
-void WaitWithoutLimit(int fd) {
-  struct flock lock = WholeFile(F_WRLCK);
-  while (fcntl(fd, F_OFD_SETLKW, &lock) != 0) {
-    if (errno == EINTR) continue;
-    if (LocksUnsupported(errno)) return;
-    throw RuntimeError::FromErrno(errno);
-  }
-}
-
-void WaitWithLimit(int fd, std::string_view name) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWaitLimitMs);
+// True when this process now holds the write lock, or when the file system has no locks.
+bool TryWriteLock(int fd) {
   struct flock lock = WholeFile(F_WRLCK);
   while (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
     if (errno == EINTR) continue;
-    if (LocksUnsupported(errno)) return;
+    if (LocksUnsupported(errno)) return true;
     if (errno != EAGAIN && errno != EACCES) throw RuntimeError::FromErrno(errno);
-    if (std::chrono::steady_clock::now() >= giveUp) throw FileBusy(std::string(name));
-    std::this_thread::sleep_for(std::chrono::milliseconds(LockPollMs));
+    return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -96,6 +87,7 @@ WriteLock WriteLock::OnDosName(std::string_view dosName) {
 WriteLock WriteLock::OnHostPath(const std::string& hostPath, std::string_view name) {
   WriteLock lock;
   lock.target_ = FinalHostTarget(hostPath);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWaitLimitMs);
   for (;;) {
     struct stat named;
     if (stat(lock.target_.c_str(), &named) != 0) {
@@ -122,8 +114,14 @@ WriteLock WriteLock::OnHostPath(const std::string& hostPath, std::string_view na
       lock.Release();
       continue;
     }
-    if (lockWaitLimitMs > 0) WaitWithLimit(fd, name);
-    else WaitWithoutLimit(fd);
+    if (!TryWriteLock(fd)) {
+      // A writer waits with the file closed: the writer before it looks for programs that
+      // hold the file open (a game node) just before its rename, and must not find this one.
+      lock.Release();
+      if (lockWaitLimitMs > 0 && std::chrono::steady_clock::now() >= giveUp) throw FileBusy(std::string(name));
+      std::this_thread::sleep_for(std::chrono::milliseconds(LockPollMs));
+      continue;
+    }
     // The writer waited for may have replaced the file: the lock must hold the one at the name.
     if (lock.StillAtName()) {
       heldFiles.push_back(id);
