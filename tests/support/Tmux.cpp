@@ -13,17 +13,13 @@
 #include <sstream>
 #include <thread>
 
+#include "support/Fixtures.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Quote(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 std::string ReadWhole(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -87,13 +83,13 @@ TmuxSession::TmuxSession(TmuxOptions options) {
   // an Esc: the program tells a lone Esc from a sequence itself.
   std::ofstream(scratch_ / "tmux.conf") << "set -g status off\nset -g default-shell /bin/sh\nset -g escape-time 0\n";
   std::string environment = "LANG=C.UTF-8";
-  for (const std::string& entry : options.environment) environment += " " + Quote(entry);
+  for (const std::string& entry : options.environment) environment += " " + ShellQuoted(entry);
   // The pane's sh runs the program with job control (so Ctrl-Z can stop it), notes the
   // terminal modes before and after, resumes a stopped program when the test says so,
   // writes the exit status, and then stays, so the last screen stays as the program left it.
-  std::string dir = Quote(scratch_.string());
+  std::string dir = ShellQuoted(scratch_.string());
   std::string command =
-      "set -m; stty -g > " + dir + "/stty.before; env " + environment + " " + Quote(options.program) +
+      "set -m; stty -g > " + dir + "/stty.before; env " + environment + " " + ShellQuoted(options.program) +
       "; status=$?; while [ $status -eq 148 ]; do : > " + dir + "/stopped; while [ ! -e " + dir +
       "/continue ]; do sleep 0.05; done; rm -f " + dir + "/continue " + dir + "/stopped; fg > /dev/null; status=$?; "
       "done; stty -g > " + dir + "/stty.after; echo $status > " + dir + "/status.new; mv " + dir + "/status.new " +
