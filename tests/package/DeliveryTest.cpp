@@ -20,13 +20,6 @@ const std::string SourceDir = FLUSHCFG_SOURCE_DIR;
 const std::string ManPage = BuildDir + "/flushcfg.1";
 const std::string Completion = SourceDir + "/completion/flushcfg.bash";
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream stream(text);
@@ -63,14 +56,14 @@ TEST(ManPage, RendersWithoutAnyWarning) {
 TEST(ManPage, CarriesTheVersionTheProgramPrints) {
   const ShellRun version = RunShell(ShellQuoted(FLUSHCFG_BINARY) + " --version");
   ASSERT_EQ(version.output, "flushcfg " FLUSHCFG_VERSION "\n");
-  const std::string page = ReadAll(ManPage);
+  const std::string page = FileBytes(ManPage);
   const std::string title = page.substr(page.find(".TH "), page.find('\n', page.find(".TH ")) - page.find(".TH "));
   EXPECT_NE(title.find("\"flushcfg " FLUSHCFG_VERSION "\""), std::string::npos) << title;
   EXPECT_EQ(page.find('@'), std::string::npos) << "a placeholder left in the page";
 }
 
 TEST(ManPage, HasTheConventionalSectionsInOrder) {
-  const std::string page = ReadAll(ManPage);
+  const std::string page = FileBytes(ManPage);
   size_t previous = 0;
   for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "COMMANDS", "OPTIONS", "EXIT STATUS",
                               "ENVIRONMENT", "FILES", "EXAMPLES", "SEE ALSO"}) {
@@ -251,7 +244,7 @@ TEST_F(DebianPackage, PassesLintian) {
 #ifdef FLUSHCFG_SANITIZED
   GTEST_SKIP() << "the package is judged as the plain build makes it";
 #endif
-  const std::string readme = ReadAll(SourceDir + "/README.md");
+  const std::string readme = FileBytes(SourceDir + "/README.md");
   const ShellRun lintian = RunShell("lintian --color never " + ShellQuoted(package) + " 2>/dev/null");
   EXPECT_EQ(lintian.status, 0) << lintian.output;  // 127: lintian is missing, and nothing was judged
   for (const std::string& line : Lines(lintian.output)) {

@@ -21,13 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // Runs a command without a shell and gives its standard output. A command that starts the
 // tmux server gets /dev/null instead: the server would keep a pipe open for its whole life.
 std::string RunCapture(const std::vector<std::string>& arguments, int* status, bool startsServer) {
@@ -185,7 +178,7 @@ int TmuxSession::WaitForExit(int timeoutMs) {
     ADD_FAILURE() << "the program did not end within " << timeoutMs << " ms; the screen:\n" << Capture();
     return -1;
   }
-  return std::stoi(ReadWhole(scratch_ / "status"));
+  return std::stoi(FileBytes(scratch_ / "status"));
 }
 
 void TmuxSession::Resize(int columns, int rows) {
@@ -196,7 +189,7 @@ int TmuxSession::ProgramPid() {
   // The pane runs sh, whose one child is the program.
   std::string shell = Format("#{pane_pid}");
   if (shell.empty()) return 0;
-  std::istringstream children(ReadWhole("/proc/" + shell + "/task/" + shell + "/children"));
+  std::istringstream children(FileBytes("/proc/" + shell + "/task/" + shell + "/children"));
   int pid = 0;
   children >> pid;
   return pid;
@@ -215,8 +208,8 @@ std::string TmuxSession::Format(std::string_view format) {
 }
 
 bool TmuxSession::TerminalRestored() {
-  std::string before = ReadWhole(scratch_ / "stty.before");
-  std::string after = ReadWhole(scratch_ / "stty.after");
+  std::string before = FileBytes(scratch_ / "stty.before");
+  std::string after = FileBytes(scratch_ / "stty.after");
   EXPECT_FALSE(before.empty());
   EXPECT_EQ(before, after) << "terminal modes";
   EXPECT_EQ(Format("#{alternate_on}"), "0") << "still on the alternate screen";
