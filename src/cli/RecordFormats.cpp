@@ -14,6 +14,7 @@
 
 namespace {
 
+// What two and four bytes hold, signed: the widths of the stored numbers, not the game's limits.
 constexpr long long Int16Low = std::numeric_limits<int16_t>::min(), Int16High = std::numeric_limits<int16_t>::max();
 constexpr long long Int32Low = std::numeric_limits<int32_t>::min(), Int32High = std::numeric_limits<int32_t>::max();
 
