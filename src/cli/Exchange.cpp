@@ -46,7 +46,9 @@ struct InputText {
 };
 
 // The whole input, or nothing when it is longer than limit bytes (a device never ends).
-std::optional<InputText> ReadHostFile(const std::string& path, size_t limit) {
+// Not dos/HostFile's whole-file read: it stops at the limit, takes standard input, and fills
+// memory that is not cleared first.
+std::optional<InputText> ReadInput(const std::string& path, size_t limit) {
   const bool standardInput = path == StandardStream;
   const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw HostFileFailure(path, errno);
@@ -80,6 +82,7 @@ struct DataRead {
 };
 
 // Calls each with every piece of the file's bytes in order; the size and hash of them all.
+// Piece by piece, not a whole-file read: an export's memory stays the same for any file.
 DataRead ReadDataFile(const std::string& dosName, const std::function<void(std::string_view)>& each) {
   const int fd = open(HostPath(dosName).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw RuntimeError::FromErrno(errno);
@@ -106,7 +109,7 @@ DataRead ReadDataFile(const std::string& dosName, const std::function<void(std::
 }
 
 std::string DataFileName(const RecordFormat& format) {
-  if (format.namedBySettings) OnFile(SettingsFileName, LoadSettingsPaths);
+  if (format.namedBySettings) NamingFile(SettingsFileName, LoadSettingsPaths);
   return format.dataFileName();
 }
 
@@ -206,7 +209,7 @@ std::string DataFileAt(const std::string& outputPath) {
 int ExportTo(const RecordFormat& format, ExportForm form, const std::string& dataFile,
              const std::function<void(std::string_view)>& write, std::ostream& err) {
   ExportWriter writer(format, form, write);
-  const DataRead source = OnFile(dataFile, [&] { return ReadDataFile(dataFile, [&](auto bytes) { writer.Add(bytes); }); });
+  const DataRead source = NamingFile(dataFile, [&] { return ReadDataFile(dataFile, [&](auto bytes) { writer.Add(bytes); }); });
   const size_t leftover = writer.Finish(source);
   if (leftover == 0) return ExitSuccess;
   Say(err, dataFile + ": the last " + std::to_string(leftover) + " bytes are no whole record; left out");
@@ -271,7 +274,7 @@ int ReplaceData(const std::string& dataFile, const std::string& bytes, const Exc
 int WriteImported(const RecordFormat& format, const ImportedRecords& imported, const ExchangeOptions& options,
                   std::ostream& err) {
   const std::string dataFile = DataFileName(format);
-  return OnFile(dataFile, [&] {
+  return NamingFile(dataFile, [&] {
     return imported.count == 0 ? EraseData(dataFile, options, imported.source, err)
                                : ReplaceData(dataFile, imported.bytes, options, imported.source, err);
   });
@@ -289,7 +292,7 @@ int ExportRecords(const RecordFormat& format, const ExchangeOptions& options, st
     Say(err, output + ": is " + data + ", which an export never replaces; nothing written");
     return ExitRefused;
   }
-  return OnFile(output, [&] {
+  return NamingFile(output, [&] {
     SafeReplacement replacement = SafeReplacement::BeginHostPath(AbsolutePath(output), output);
     const int status =
         ExportTo(format, options.form, dataFile, [&](std::string_view text) { replacement.Write(text); }, err);
@@ -302,7 +305,7 @@ int ImportRecords(const RecordFormat& format, const std::string& inputPath, cons
                   std::ostream& out, std::ostream& err) {
   const std::string source = inputPath == StandardStream ? "standard input" : inputPath;
   const size_t limit = LargestImportBytes(format);
-  const std::optional<InputText> text = ReadHostFile(inputPath, limit);
+  const std::optional<InputText> text = ReadInput(inputPath, limit);
   if (!text) {
     Say(err, source + ": longer than the largest export of " + std::string(format.what) + " (" +
                  std::to_string(limit) + " bytes); nothing written");

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "dos/DosNames.h"
 #include "dos/ProgramStop.h"
 
 namespace {
@@ -36,7 +37,10 @@ int WriteAllTo(int fd, std::string_view bytes) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written < 0) return DosErrorFromErrno(errno, true);
-    if (written == 0) return ErrorDiskFull;
+    if (written == 0) {
+      errno = 0;
+      return ErrorDiskFull;
+    }
     bytes.remove_prefix(static_cast<size_t>(written));
   }
   return 0;
@@ -54,3 +58,11 @@ int WriteHostFile(const std::string& hostPath, std::string_view bytes) {
   if (fd < 0) return DosErrorFromErrno(errno, true);
   return CloseAfter(fd, WriteAllTo(fd, bytes), true);
 }
+
+std::string HostFileContents(const std::string& hostPath) {
+  std::string bytes;
+  if (const int code = ReadHostFile(hostPath, bytes); code != 0) throw RuntimeError::FromErrnoAs(code, errno);
+  return bytes;
+}
+
+std::string DosFileContents(std::string_view dosName) { return HostFileContents(HostPath(dosName)); }
