@@ -10,18 +10,15 @@
 #include "cli/RecordFormats.h"
 #include "config/PathRules.h"
 #include "config/Settings.h"
-#include "console/terminal/CodePage437.h"
+#include "dos/CodePage437.h"
 #include "dos/DosNames.h"
+#include "dos/HostFile.h"
 #include "dos/NumberText.h"
-#include "dos/RecordFile.h"
 #include "dos/TextFile.h"
 #include "hostgame/AddonList.h"
 #include "hostgame/StartBatch.h"
 
 namespace {
-
-constexpr int SettingsLines = 5;
-constexpr size_t SettingsLineCapacity = 255;
 
 struct Finding {
   std::string file;
@@ -41,7 +38,7 @@ class Findings {
   }
   // Runs a read of one file; a failure is a problem of that file, and false.
   template <typename Read>
-  bool Readable(std::string_view file, Read&& read) {
+  bool TryRead(std::string_view file, Read&& read) {
     try {
       read();
       return true;
@@ -103,9 +100,9 @@ struct NumberLine {
   int high;  // the setup's limit; it takes digits only, so nothing below 0
 };
 const NumberLine NumberLines[] = {
-    {3, "fights per day", 99},
-    {4, "random messages", 99},
-    {5, "challenges per day", 10},
+    {3, "fights per day", FightsPerDayLimit},
+    {4, "random messages", RandomMessagesLimit},
+    {5, "challenges per day", ChallengesPerDayLimit},
 };
 
 struct PathLine {
@@ -156,20 +153,21 @@ void CheckSettings(Findings& findings) {
     return;
   }
   std::vector<std::string> lines;
-  const bool readable = findings.Readable(name, [&] {
+  const bool readable = findings.TryRead(name, [&] {
     TextFile file = TextFile::OpenForReading(name);
     while (!file.AtEnd()) lines.push_back(file.ReadLine(std::string::npos));
     file.Close();
     LoadSettings();
   });
   if (!readable) return;
-  if (lines.size() < SettingsLines)
-    findings.Problem(name, std::to_string(lines.size()) + " lines, not " + std::to_string(SettingsLines));
-  if (lines.size() > SettingsLines)
+  if (lines.size() < SettingsFileLines)
+    findings.Problem(name, std::to_string(lines.size()) + " lines, not " + std::to_string(SettingsFileLines));
+  if (lines.size() > SettingsFileLines)
     findings.Note(name, std::to_string(lines.size()) + " lines; those after the fifth are not read");
-  for (size_t i = 0; i < std::min<size_t>(lines.size(), SettingsLines); ++i)
+  for (size_t i = 0; i < std::min<size_t>(lines.size(), SettingsFileLines); ++i)
     if (lines[i].size() > SettingsLineCapacity)
-      findings.Problem(name, "line " + std::to_string(i + 1) + ": longer than 255 characters; the rest is not read");
+      findings.Problem(name, "line " + std::to_string(i + 1) + ": longer than " + std::to_string(SettingsLineCapacity) +
+                               " characters; the rest is not read");
   // A line the file lacks is counted above already.
   const auto present = [&](int line) { return static_cast<size_t>(line) <= lines.size(); };
   for (const PathLine& entry : PathLines)
@@ -195,7 +193,7 @@ bool CheckAddonList(Findings& findings) {
     return false;
   }
   AddonList list;
-  if (!findings.Readable(name, [&] { list = ReadAddonList(); })) return false;
+  if (!findings.TryRead(name, [&] { list = ReadAddonList(); })) return false;
   std::vector<size_t> entries;
   for (size_t i = 0; i < list.lines.size(); ++i)
     if (IsEntryLine(list.lines[i])) entries.push_back(i + 1);
@@ -208,21 +206,13 @@ bool CheckAddonList(Findings& findings) {
   return !entries.empty();
 }
 
-std::string ReadWholeFile(const std::string& dosName) {
-  RecordFile file = RecordFile::OpenForReading(dosName, 1);
-  std::string bytes(static_cast<size_t>(file.SizeInBytes()), '\0');
-  for (char& byte : bytes) file.Read(reinterpret_cast<uint8_t*>(&byte));
-  file.Close();
-  return bytes;
-}
-
 void CheckStartBatch(Findings& findings, bool installed) {
   const std::string name = StartBatchName();
   const bool exists = FileExists(name);
   if (installed && !exists) findings.Problem(name, "not found, but 3RDPARTY.DAT lists the add-on");
   if (!installed && exists) findings.Note(name, "present, but the add-on is not installed");
   std::string bytes;
-  if (!exists || !findings.Readable(name, [&] { bytes = ReadWholeFile(name); })) return;
+  if (!exists || !findings.TryRead(name, [&] { bytes = DosFileContents(name); })) return;
   // Sysops edit the batch file for their boards: a difference is worth a look, no fault.
   if (bytes != StartBatchContents()) findings.Note(name, "differs from what install writes");
 }
@@ -238,7 +228,7 @@ void CheckRecordFile(Findings& findings, const RecordFormat& format) {
     return;
   }
   std::string bytes;
-  if (!findings.Readable(name, [&] { bytes = ReadWholeFile(name); })) return;
+  if (!findings.TryRead(name, [&] { bytes = DosFileContents(name); })) return;
   const size_t size = static_cast<size_t>(format.recordSize);
   const size_t count = bytes.size() / size;
   if (bytes.size() % size != 0)

@@ -7,8 +7,6 @@
 #include <system_error>
 #include <vector>
 
-#include "dos/FileHolders.h"
-
 namespace {
 
 struct ErrorWords {
@@ -24,7 +22,7 @@ const ErrorWords DosErrorTable[] = {
     {ErrorDiskFull, "disk full"},
     {ErrorFileNotOpen, "file not open"},
     {ErrorWriteProtected, "write-protected"},
-    {152, "drive not ready"},
+    {ErrorDriveNotReady, "drive not ready"},
 };
 
 }  // namespace
@@ -62,9 +60,13 @@ bool IsClosedPipe(const FileFailure& failure) {
 
 void Say(std::ostream& err, std::string_view text) { err << "flushcfg: " << text << '\n'; }
 
+void SayHeld(std::string_view dosName, const std::vector<FileHolder>& holders, std::ostream& err) {
+  Say(err, std::string(dosName) + ": open in " + DescribeFileHolders(holders) + "; nothing written");
+}
+
 bool RefuseIfHeld(std::string_view dosName, std::ostream& err) {
   const std::vector<FileHolder> holders = FindFileHolders(dosName);
   if (holders.empty()) return false;
-  Say(err, std::string(dosName) + ": open in " + DescribeFileHolders(holders) + "; nothing written");
+  SayHeld(dosName, holders, err);
   return true;
 }

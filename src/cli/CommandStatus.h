@@ -4,7 +4,9 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "dos/FileHolders.h"
 #include "dos/ProgramStop.h"
 
 // Beside these, a failed file operation exits with its DOS code (2 not found, ...).
@@ -21,7 +23,7 @@ struct FileFailure {
 
 // Runs one step on one file; its runtime-error stop becomes a FileFailure naming the file.
 template <typename Step>
-decltype(auto) OnFile(std::string_view file, Step&& step) {
+decltype(auto) NamingFile(std::string_view file, Step&& step) {
   try {
     return step();
   } catch (const RuntimeError& error) {
@@ -46,6 +48,8 @@ bool IsClosedPipe(const FileFailure& failure);
 // One message line on err: "flushcfg: " and the text.
 void Say(std::ostream& err, std::string_view text);
 
+// The line for a file that other processes hold open, so that nothing was written.
+void SayHeld(std::string_view dosName, const std::vector<FileHolder>& holders, std::ostream& err);
 // Import and reset replace a file that a game node may be using: true (with a message) when
 // another process holds dosName open, and then nothing may be written (status busy).
 bool RefuseIfHeld(std::string_view dosName, std::ostream& err);

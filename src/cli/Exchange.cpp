@@ -32,6 +32,7 @@ struct DataRead {
 };
 
 // Calls each with every piece of the file's bytes in order; the size and hash of them all.
+// Piece by piece, not a whole-file read: an export's memory stays the same for any file.
 DataRead ReadDataFile(const std::string& dosName, const std::function<void(std::string_view)>& each) {
   DataRead read;
   Sha256 hash;
@@ -45,7 +46,7 @@ DataRead ReadDataFile(const std::string& dosName, const std::function<void(std::
 }
 
 std::string DataFileName(const RecordFormat& format) {
-  if (format.namedBySettings) OnFile(SettingsFileName, LoadSettingsPaths);
+  if (format.namedBySettings) NamingFile(SettingsFileName, LoadSettingsPaths);
   return format.dataFileName();
 }
 
@@ -133,7 +134,7 @@ std::string DataFileAt(const std::string& outputPath) {
 int ExportTo(const RecordFormat& format, ExportForm form, const std::string& dataFile,
              const std::function<void(std::string_view)>& write, std::ostream& err) {
   ExportWriter writer(format, form, write);
-  const DataRead source = OnFile(dataFile, [&] { return ReadDataFile(dataFile, [&](auto bytes) { writer.Add(bytes); }); });
+  const DataRead source = NamingFile(dataFile, [&] { return ReadDataFile(dataFile, [&](auto bytes) { writer.Add(bytes); }); });
   const size_t leftover = writer.Finish(source);
   if (leftover == 0) return ExitSuccess;
   Say(err, dataFile + ": the last " + std::to_string(leftover) + " bytes are no whole record; left out");
@@ -198,7 +199,7 @@ int ReplaceData(const std::string& dataFile, const std::string& bytes, const Exc
 int WriteImported(const RecordFormat& format, const ImportedRecords& imported, const ExchangeOptions& options,
                   std::ostream& err) {
   const std::string dataFile = DataFileName(format);
-  return OnFile(dataFile, [&] {
+  return NamingFile(dataFile, [&] {
     return imported.count == 0 ? EraseData(dataFile, options, imported.source, err)
                                : ReplaceData(dataFile, imported.bytes, options, imported.source, err);
   });
@@ -216,7 +217,7 @@ int ExportRecords(const RecordFormat& format, const ExchangeOptions& options, st
     Say(err, output + ": is " + data + ", which an export never replaces; nothing written");
     return ExitRefused;
   }
-  return OnFile(output, [&] {
+  return NamingFile(output, [&] {
     SafeReplacement replacement = SafeReplacement::BeginHostPath(AbsolutePath(output), output);
     const int status =
         ExportTo(format, options.form, dataFile, [&](std::string_view text) { replacement.Write(text); }, err);

@@ -37,6 +37,19 @@ bool IsSha256Text(std::string_view text) {
 
 struct StopReading {};  // the text is no JSON: nothing after the fault can be read
 
+// The reader's states, each a member function, and what moves it on:
+//   Read          the first token: an object goes to ReadEnvelope; anything else is one fault.
+//   ReadEnvelope  each key once: the list's key with a list goes to ReadList, "source" to
+//                 ReadSource, "format" and "version" to EnvelopeValue, any other key is a fault.
+//                 At its end: the keys missing, then the count of records (CheckCount).
+//   ReadList      each item: an object goes to ReadRecord as the next record, anything else is
+//                 a fault; inside the list each fault names its record (Where).
+//   ReadRecord    each key: its field's value stored into the record's bytes, or a fault; at
+//                 its end the fields missing, and the warnings of a record without faults.
+//   ReadValue     any value not stored as it comes (ReadContainer for lists and objects) is
+//                 read to its end, for its spelling in a message.
+// Anywhere, a token that is no JSON or nests too deep throws StopReading: one fault, and
+// nothing after it is read. After the envelope only the end of the text may follow.
 class ImportReader {
  public:
   ImportReader(const RecordFormat& format, std::string_view text, ImportedRecords& result)
@@ -154,9 +167,9 @@ class ImportReader {
     const std::string formatName(format_.formatName);
     if (key == "format") {
       if (value.kind != FieldValue::Kind::Text || value.text != formatName)
-        Fault("format: " + Shown(value) + ", not \"" + formatName + "\"");
+        Fault("format: " + ShortSpelling(value) + ", not \"" + formatName + "\"");
     } else if (key == "version") {
-      if (value.whole != ExportVersion) Fault("version: " + Shown(value) + ", not " + std::to_string(ExportVersion));
+      if (value.whole != ExportVersion) Fault("version: " + ShortSpelling(value) + ", not " + std::to_string(ExportVersion));
     } else if (key == listKey_) {
       listSeen_ = true;
       Fault(listKey_ + ": not a list");
@@ -188,7 +201,7 @@ class ImportReader {
     if (source.given) return;
     FieldValue shown;
     shown.spelling = text_.substr(start, tokens_.End() - start);
-    Fault("source: " + Shown(shown) + " is not {\"size\": N, \"sha256\": \"...\"}");
+    Fault("source: " + ShortSpelling(shown) + " is not {\"size\": N, \"sha256\": \"...\"}");
   }
 
   void CheckCount() {
@@ -210,7 +223,7 @@ class ImportReader {
       if (token == JsonToken::ObjectStart) {
         ReadRecord();
       } else {
-        Fault(Where() + Shown(ReadValue(token)) + " is not an object");
+        Fault(Where() + ShortSpelling(ReadValue(token)) + " is not an object");
       }
     }
     inList_ = false;

@@ -1,5 +1,5 @@
 // The reading of an import: the JSON text read token by token straight into record bytes,
-// every value checked against the field table as it comes, so a file of 32,767 players is
+// every value checked against the field table as it comes, so the largest player file is
 // never held as a document. Unknown, missing and repeated keys are faults too.
 #pragma once
 #include <string>

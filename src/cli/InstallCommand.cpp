@@ -6,11 +6,11 @@
 
 #include "cli/Check.h"
 #include "cli/CommandStatus.h"
-#include "config/PathRules.h"
 #include "config/Settings.h"
 #include "dos/DosNames.h"
 #include "hostgame/AddonList.h"
 #include "hostgame/InstallFiles.h"
+#include "hostgame/InstallRefusal.h"
 #include "hostgame/StartBatch.h"
 
 namespace {
@@ -48,20 +48,12 @@ bool Report(const Result<Outcome> (&results)[Count], Outcome outcome, std::ostre
 }
 
 // Both files lie in LORD's directory; a failure names them both, as either may have caused it.
-std::string HostGameFiles() { return AddonListName() + " or " + StartBatchName(); }
-
-// Why install's file work refused to start: the setup's paths missing or unfit for the batch file.
-std::string SetupFault() {
-  if (Settings.AddonPath.empty()) return "no path to the add-on; run the setup first";
-  for (const std::string* path : {&Settings.LordPath, &Settings.AddonPath})
-    if (!PathCharactersSafe(*path)) return *path + ": a character that FLUSHKO.BAT cannot hold; fix it in the setup";
-  return "gone; run the setup first";  // removed since it was read
-}
+std::string EitherInstallFile() { return AddonListName() + " or " + StartBatchName(); }
 
 // Loads the setup's paths; false (with check's lines) when one breaks the path rules, as a
 // name formed from it would land somewhere the game never looks.
 bool LoadUsablePaths(std::ostream& err) {
-  OnFile(SettingsFileName, LoadSettingsPaths);
+  NamingFile(SettingsFileName, LoadSettingsPaths);
   const std::vector<std::string> faults = StoredPathRuleFaults();
   for (const std::string& fault : faults) Say(err, fault);
   if (faults.empty()) return true;
@@ -74,14 +66,14 @@ bool LoadUsablePaths(std::ostream& err) {
 int InstallCommand(std::ostream& out, std::ostream& err) {
   if (!LoadUsablePaths(err)) return ExitRefused;
   // A missing list is created: the answer that the menu's question takes by default.
-  const InstallOutcome outcome = OnFile(HostGameFiles(), [] { return InstallFiles(MissingList::Create); });
+  const InstallOutcome outcome = NamingFile(EitherInstallFile(), [] { return InstallFiles(MissingList::Create); });
   if (Report(InstallResults, outcome, out)) return ExitSuccess;
-  Say(err, std::string(SettingsFileName) + ": " + SetupFault() + "; nothing written");
+  Say(err, std::string(SettingsFileName) + ": " + InstallRefusalReason(outcome) + "; nothing written");
   return ExitRefused;
 }
 
 int UninstallCommand(std::ostream& out, std::ostream& err) {
   if (!LoadUsablePaths(err)) return ExitRefused;
-  Report(UninstallResults, OnFile(HostGameFiles(), UninstallFiles), out);
+  Report(UninstallResults, NamingFile(EitherInstallFile(), UninstallFiles), out);
   return ExitSuccess;
 }

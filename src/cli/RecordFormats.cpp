@@ -7,32 +7,33 @@
 #include <limits>
 
 #include "config/Settings.h"
-#include "console/terminal/CodePage437.h"
+#include "dos/CodePage437.h"
 #include "dos/RecordFields.h"
 #include "monsters/MonsterFile.h"
 #include "players/PlayerFile.h"
 
 namespace {
 
+// What two and four bytes hold, signed: the widths of the stored numbers, not the game's limits.
 constexpr long long Int16Low = std::numeric_limits<int16_t>::min(), Int16High = std::numeric_limits<int16_t>::max();
 constexpr long long Int32Low = std::numeric_limits<int32_t>::min(), Int32High = std::numeric_limits<int32_t>::max();
 
-// The editor stores at most 99 fights; the other counters are whole 16-bit fields.
+// The limits the game uses are the player file's own; an import takes whatever the bytes hold.
 const RecordField PlayerFields[] = {
     {"name", FieldKind::Text, PlayerOffset::Name, PlayerNameCapacity},
     {"handle", FieldKind::Text, PlayerOffset::Handle, PlayerHandleCapacity},
     {"account", FieldKind::Number, PlayerOffset::Account, 1, 0, 255},
     {"challenged_yet", FieldKind::Flag, PlayerOffset::ChallengedYet},
-    {"beer_challenges", FieldKind::Number, PlayerOffset::BeerChallenges, 2, Int16Low, Int16High},
-    {"contests_won", FieldKind::Number, PlayerOffset::ContestsWon, 2, Int16Low, Int16High},
+    {"beer_challenges", FieldKind::Number, PlayerOffset::BeerChallenges, 2, PlayerCounterLow, PlayerCounterHigh},
+    {"contests_won", FieldKind::Number, PlayerOffset::ContestsWon, 2, PlayerCounterLow, PlayerCounterHigh},
     {"ordered_drink", FieldKind::Flag, PlayerOffset::OrderedDrink},
     {"laid", FieldKind::Flag, PlayerOffset::Laid},
     {"visited_troll", FieldKind::Flag, PlayerOffset::VisitedTroll},
     {"alive", FieldKind::Flag, PlayerOffset::Alive},
-    {"times_relieved", FieldKind::Number, PlayerOffset::TimesRelieved, 2, Int16Low, Int16High},
+    {"times_relieved", FieldKind::Number, PlayerOffset::TimesRelieved, 2, PlayerCounterLow, PlayerCounterHigh},
     {"relieved", FieldKind::Flag, PlayerOffset::Relieved},
     {"searched_yet", FieldKind::Flag, PlayerOffset::SearchedYet},
-    {"fights_left", FieldKind::Number, PlayerOffset::FightsLeft, 1, 0, 99},
+    {"fights_left", FieldKind::Number, PlayerOffset::FightsLeft, 1, FightsLeftLow, FightsLeftHigh},
     {"addon_bytes", FieldKind::AddonBytes, 0, 0, 0, 255},
 };
 
@@ -94,7 +95,7 @@ bool Storable(std::optional<long long> number, const RecordField& field) {
 }
 
 std::string NotStorable(const FieldValue& value, const RecordField& field) {
-  return Shown(value) + " is not a whole number from " + std::to_string(StorableLow(field)) + " to " +
+  return ShortSpelling(value) + " is not a whole number from " + std::to_string(StorableLow(field)) + " to " +
          std::to_string(StorableHigh(field));
 }
 
@@ -106,7 +107,7 @@ std::string CodePointName(char32_t code) {
 
 // Each returns what is wrong with the value, or nothing when it is stored.
 std::string StoreText(const RecordField& field, const FieldValue& value, uint8_t* record) {
-  if (value.kind != FieldValue::Kind::Text) return Shown(value) + " is not a text";
+  if (value.kind != FieldValue::Kind::Text) return ShortSpelling(value) + " is not a text";
   const bool plain = std::all_of(value.text.begin(), value.text.end(), [](char c) { return c >= ' ' && c <= '~'; });
   if (plain && value.text.size() <= static_cast<size_t>(field.size)) {
     WriteShortString(record + field.offset, field.size, value.text);  // printable ASCII is its own code page 437
@@ -129,7 +130,7 @@ std::string StoreNumber(const RecordField& field, const FieldValue& value, uint8
 }
 
 std::string StoreFlag(const RecordField& field, const FieldValue& value, uint8_t* record) {
-  if (value.kind != FieldValue::Kind::Boolean) return Shown(value) + " is not true or false";
+  if (value.kind != FieldValue::Kind::Boolean) return ShortSpelling(value) + " is not true or false";
   record[field.offset] = value.boolean ? 1 : 0;
   return {};
 }
@@ -138,7 +139,7 @@ std::string StoreAddonBytes(const RecordField& field, const FieldValue& value, u
   constexpr size_t Count = std::size(PlayerOffset::AddonOwn);
   bool fits = value.kind == FieldValue::Kind::List && value.itemCount == Count;
   for (size_t i = 0; fits && i < Count; ++i) fits = Storable(value.items[i], field);
-  if (!fits) return Shown(value) + " is not a list of 3 whole numbers from 0 to 255";
+  if (!fits) return ShortSpelling(value) + " is not a list of 3 whole numbers from 0 to 255";
   for (size_t i = 0; i < Count; ++i) record[PlayerOffset::AddonOwn[i]] = static_cast<uint8_t>(*value.items[i]);
   return {};
 }
@@ -148,19 +149,7 @@ std::string CheckPlace(const RecordField& field, const FieldValue& value, long i
   const int place = PlaceValue(field, index);
   const std::optional<long long> number = value.whole;
   if (number && *number == place) return {};
-  return Shown(value) + ", but this record stands at " + std::string(field.key) + " " + std::to_string(place);
-}
-
-std::string StoreFieldValue(const RecordField& field, const FieldValue& value, long index, uint8_t* record) {
-  switch (field.kind) {
-    case FieldKind::Text: return StoreText(field, value, record);
-    case FieldKind::Number: return StoreNumber(field, value, record);
-    case FieldKind::Flag: return StoreFlag(field, value, record);
-    case FieldKind::AddonBytes: return StoreAddonBytes(field, value, record);
-    case FieldKind::Level:
-    case FieldKind::MonsterNumber: return CheckPlace(field, value, index);
-  }
-  return {};
+  return ShortSpelling(value) + ", but this record stands at " + std::string(field.key) + " " + std::to_string(place);
 }
 
 // ---- Exported fields ----
@@ -241,7 +230,7 @@ void AppendValue(std::string& out, ExportForm form, const RecordField& field, co
 
 }  // namespace
 
-const RecordFormat PlayerFormat{"players", "flushcfg-players", PlayerRecordSize, PlayerFields, 0, 32768,
+const RecordFormat PlayerFormat{"players", "flushcfg-players", PlayerRecordSize, PlayerFields, 0, MostPlayers,
                                 true,      PlayerDataFile};
 const RecordFormat MonsterFormat{"monsters",    "flushcfg-monsters",  MonsterRecordSize,
                                  MonsterFields, CompleteMonsterCount, CompleteMonsterCount,
@@ -270,7 +259,7 @@ const RecordField* FindField(const RecordFormat& format, std::string_view key) {
   return nullptr;
 }
 
-std::string Shown(const FieldValue& value) {
+std::string ShortSpelling(const FieldValue& value) {
   constexpr size_t Longest = 40;
   std::string text;
   bool inString = false;
@@ -286,7 +275,15 @@ std::string Shown(const FieldValue& value) {
 }
 
 std::string StoreField(const RecordField& field, const FieldValue& value, long index, uint8_t* record) {
-  return StoreFieldValue(field, value, index, record);
+  switch (field.kind) {
+    case FieldKind::Text: return StoreText(field, value, record);
+    case FieldKind::Number: return StoreNumber(field, value, record);
+    case FieldKind::Flag: return StoreFlag(field, value, record);
+    case FieldKind::AddonBytes: return StoreAddonBytes(field, value, record);
+    case FieldKind::Level:
+    case FieldKind::MonsterNumber: return CheckPlace(field, value, index);
+  }
+  return {};
 }
 
 std::vector<std::string> StoredRecordFaults(const RecordFormat& format, const uint8_t* record) {

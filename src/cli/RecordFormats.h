@@ -64,7 +64,7 @@ struct FieldValue {
   size_t itemCount = 0;
 };
 // The spelling without blanks, cut at 40 characters: `"3"`, `[1,2]`.
-std::string Shown(const FieldValue& value);
+std::string ShortSpelling(const FieldValue& value);
 // Stores one imported value into record (zeroed before its first field, at `index` from 0).
 // Returns what is wrong with the value ("300 is not a whole number from 0 to 255"), or "".
 // A value is refused only when the field's bytes cannot hold it.

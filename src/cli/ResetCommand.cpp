@@ -17,9 +17,9 @@ int ResetMonstersCommand(bool confirmed, std::ostream& out, std::ostream& err) {
   }
   if (RefuseIfHeld(name, err)) return ExitBusy;
   std::vector<FileHolder> holders;
-  OnFile(name, [&] { holders = ReplaceWithDefaultMonsters(); });
+  NamingFile(name, [&] { holders = ReplaceWithDefaultMonsters(); });
   if (!holders.empty()) {
-    Say(err, name + ": open in " + DescribeFileHolders(holders) + "; nothing written");
+    SayHeld(name, holders, err);
     return ExitBusy;
   }
   out << name << ": the built-in " << CompleteMonsterCount << " monsters written\n";

@@ -22,3 +22,6 @@ std::string Cp437TextToUtf8(std::string_view bytes);
 // with that character in *missing (U+FFFD for malformed UTF-8); *bytes then holds the text
 // before it.
 bool Utf8ToCp437Text(std::string_view utf8, std::string* bytes, char32_t* missing);
+
+// A code point as UTF-8, in one to four bytes: the glyphs, and the JSON reader's escapes.
+void AppendUtf8(std::string& out, char32_t code);

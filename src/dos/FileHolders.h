@@ -11,7 +11,8 @@ struct FileHolder {
   std::string program;  // the short name (/proc/PID/comm, or the Restart Manager's)
 };
 
-// The processes other than this one with the file open, by process id. A file is the same
+// The processes other than this one with the file open, by process id; a writer blocked
+// waiting for the file's lock is not one of them. A file is the same
 // when device and inode are (a symbolic link is followed). Processes whose open files we
 // may not look at (another user's, unless we are root) are not seen.
 std::vector<FileHolder> FindFileHolders(std::string_view dosName);

@@ -12,13 +12,6 @@ namespace {
 constexpr char EndOfFileMark = 26;
 constexpr size_t EndMarkWindow = 128;  // DOS looks for the end mark in the last record only
 
-// The whole file, or the runtime-error stop with the DOS code and the system's reason.
-std::string HostFileContents(const std::string& hostPath) {
-  std::string content;
-  if (ReadHostFile(hostPath, content) != 0) throw RuntimeError::FromErrno(errno);
-  return content;
-}
-
 // Each LF that no CR precedes gets one.
 std::string WithCrLfLineEnds(const std::string& text) {
   std::string result;

@@ -84,6 +84,9 @@ void ReadShownMonster(MonsterEditorState& state) {
 
 // ---- One pass: the counters brought into line, the record read, the screen drawn --------
 
+// The order matters, as each step works on what the one before left: the number wraps into
+// the next or previous level, the level around the set (the record with it), level 12's
+// two corners are settled on the wrapped level, and only then is the record held to the file.
 void AlignCounters(MonsterEditorState& state, long recordCount) {
   const int startLevel = state.level;  // the level at the start of the pass
   int& level = state.level;

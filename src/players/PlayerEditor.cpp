@@ -23,6 +23,8 @@ struct PlayerEditorState {
   PlayerRecord shown;     // read again from the file on every pass
 };
 
+// After a command: Pass goes round the editor's loop again (the record read afresh and the
+// screen drawn); Leave returns to the main menu at once, as after the last player's delete.
 enum class Next { Pass, Leave };
 
 // ---- Drawing ----

@@ -61,6 +61,8 @@ const Planted PlantedFindings[] = {
      "FLUSHKO.CFG: line 3 (fights per day): 150 is outside 0 to 99", 1},
     {"negative messages", [](CheckTest& t) { Write(t, "FLUSHKO/FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FLUSHKO\\\r\n5\r\n-4\r\n3"); },
      "FLUSHKO.CFG: line 4 (random messages): -4 is outside 0 to 99", 1},
+    {"a line over 255", [](CheckTest& t) { Write(t, "FLUSHKO/FLUSHKO.CFG", std::string(Settings) + std::string(255, ' ')); },
+     "FLUSHKO.CFG: line 5: longer than 255 characters; the rest is not read", 1, 3},
     {"challenges no number", [](CheckTest& t) { Write(t, "FLUSHKO/FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FLUSHKO\\\r\n5\r\n6\r\nabc"); },
      "FLUSHKO.CFG: line 5 (challenges per day): \"abc\" is not a number", 1},
     {"challenges over 10", [](CheckTest& t) { Write(t, "FLUSHKO/FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FLUSHKO\\\r\n5\r\n6\r\n$B"); },

@@ -1,6 +1,7 @@
 // Whole host files read and written in one call: every byte through, failures as DOS codes.
 #include "dos/HostFile.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -53,6 +54,32 @@ TEST_F(HostFile, FailuresComeBackAsTheirDosCodes) {
     std::string bytes;
     EXPECT_EQ(ReadHostFile(PathOf(c.path), bytes), c.readCode);
     EXPECT_EQ(WriteHostFile(PathOf(c.path), "x"), c.writeCode);
+  }
+}
+
+// The read for callers that stop: a file by its DOS name found whatever its case; a failure
+// is the runtime-error stop with the DOS code and the system's reason, as any file operation's.
+TEST_F(HostFile, ContentsByDosNameOrTheStopWithTheSystemsReason) {
+  drive.WriteFile("data.bin", EveryByte(70000));
+  drive.MakeDirectory("DIR");
+  EXPECT_EQ(DosFileContents("C:\\DATA.BIN"), EveryByte(70000));
+  const struct {
+    const char* name;
+    int code;
+    int systemError;
+  } cases[] = {
+      {"C:\\MISSING.DAT", ErrorFileNotFound, ENOENT},
+      {"C:\\DIR", ErrorAccessDenied, EISDIR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      DosFileContents(c.name);
+      ADD_FAILURE() << "read without a stop";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.Code(), c.code);
+      EXPECT_EQ(error.SystemError(), c.systemError);
+    }
   }
 }
 

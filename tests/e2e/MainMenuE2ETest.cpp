@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -29,20 +27,6 @@ const char* const MenuRows[] = {
 const int MenuRowNumbers[] = {3, 6, 7, 9, 10, 11, 12, 13, 14, 17};
 const std::string Marker = "\xe2\x96\xa0";  // character 254 as the terminal shows it
 
-// A shell command run without a terminal: its exit status and what it printed.
-struct ShellRun {
-  int status = -1;
-  std::string output;
-};
-ShellRun RunShell(const std::string& command) {
-  ShellRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[256];
-  while (fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-  run.status = WEXITSTATUS(pclose(pipe));
-  return run;
-}
 
 // The program started on its own drive C: in C:\FLUSHKO, as a sysop would run it.
 class MainMenuE2E : public ::testing::Test {

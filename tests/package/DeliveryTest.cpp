@@ -3,9 +3,7 @@
 // takes, and the Debian package holds those files and runs from wherever it is unpacked.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -22,38 +20,6 @@ const std::string SourceDir = FLUSHCFG_SOURCE_DIR;
 const std::string ManPage = BuildDir + "/flushcfg.1";
 const std::string Completion = SourceDir + "/completion/flushcfg.bash";
 
-// A shell command run without a terminal: its exit status and its output, standard error
-// included when the command says 2>&1.
-struct ShellRun {
-  int status = -1;
-  std::string output;
-};
-ShellRun Shell(const std::string& command) {
-  ShellRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t count;
-  while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, count);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return run;
-}
-
-// Text in single quotes for sh, whatever it holds.
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream stream(text);
@@ -63,7 +29,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // The page as a terminal shows it, without the overstrikes that make bold and underline.
 std::string RenderedManPage() {
-  const std::string rendered = Shell("mandoc -T ascii " + Quoted(ManPage)).output;
+  const std::string rendered = RunShell("mandoc -T ascii " + ShellQuoted(ManPage)).output;
   std::string plain;
   for (char c : rendered) {
     if (c == '\b') {
@@ -81,23 +47,23 @@ std::string RenderedManPage() {
 
 TEST(ManPage, RendersWithoutAnyWarning) {
   for (const char* renderer : {"groff -man -ww -z", "mandoc -T lint -W style"}) {
-    const ShellRun run = Shell(std::string(renderer) + " " + Quoted(ManPage) + " 2>&1");
+    const ShellRun run = RunShell(std::string(renderer) + " " + ShellQuoted(ManPage) + " 2>&1");
     EXPECT_EQ(run.status, 0) << renderer;
     EXPECT_EQ(run.output, "") << renderer;
   }
 }
 
 TEST(ManPage, CarriesTheVersionTheProgramPrints) {
-  const ShellRun version = Shell(Quoted(FLUSHCFG_BINARY) + " --version");
+  const ShellRun version = RunShell(ShellQuoted(FLUSHCFG_BINARY) + " --version");
   ASSERT_EQ(version.output, "flushcfg " FLUSHCFG_VERSION "\n");
-  const std::string page = ReadAll(ManPage);
+  const std::string page = FileBytes(ManPage);
   const std::string title = page.substr(page.find(".TH "), page.find('\n', page.find(".TH ")) - page.find(".TH "));
   EXPECT_NE(title.find("\"flushcfg " FLUSHCFG_VERSION "\""), std::string::npos) << title;
   EXPECT_EQ(page.find('@'), std::string::npos) << "a placeholder left in the page";
 }
 
 TEST(ManPage, HasTheConventionalSectionsInOrder) {
-  const std::string page = ReadAll(ManPage);
+  const std::string page = FileBytes(ManPage);
   size_t previous = 0;
   for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "COMMANDS", "OPTIONS", "EXIT STATUS",
                               "ENVIRONMENT", "FILES", "EXAMPLES", "SEE ALSO"}) {
@@ -115,8 +81,8 @@ TEST(ManPage, NamesEveryOptionTheProgramTakes) {
   const std::regex optionLine(R"(^\s+(-[-A-Za-z0-9,]+))");
   int optionsSeen = 0;
   for (const char* command : {"", "check", "install", "uninstall", "reset-monsters", "export", "import"}) {
-    ShellRun help = Shell(Quoted(FLUSHCFG_BINARY) + " help " + command);
-    if (help.status != 0) help = Shell(Quoted(FLUSHCFG_BINARY) + " " + command + " --help");
+    ShellRun help = RunShell(ShellQuoted(FLUSHCFG_BINARY) + " help " + command);
+    if (help.status != 0) help = RunShell(ShellQuoted(FLUSHCFG_BINARY) + " " + command + " --help");
     ASSERT_EQ(help.status, 0) << command;
     for (const std::string& line : Lines(help.output)) {
       std::smatch match;
@@ -135,7 +101,7 @@ TEST(ManPage, ShowsTheJsonExamplesWithTheirQuotes) {
   const std::string page = RenderedManPage();
   for (const char* text : {R"({"problems": 1, "notes": 0, "findings": [)",
                            R"({"file": "C:\\FLUSHKO\\FPLYRS.DAT", "record": 3, "field": "fights_left",)",
-                           R"({"format": "flushcfg-players", "version": 1, "source": {...},)",
+                           R"({"format": "flushcfg-players", "version": 1, "players": [...],)",
                            R"(jq '.players[].fights_left = 10' |)"})
     EXPECT_NE(page.find(text), std::string::npos) << text;
 }
@@ -165,8 +131,8 @@ std::string Offered(const std::string& line, const std::string& directory) {
     "$function" flushcfg "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
     printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd ' '
   )";
-  const ShellRun run = Shell("cd " + Quoted(directory) + " && bash -c " + Quoted(script) + " completion " +
-                             Quoted(Completion) + " " + Quoted(line) + " 2>&1");
+  const ShellRun run = RunShell("cd " + ShellQuoted(directory) + " && bash -c " + ShellQuoted(script) +
+                                " completion " + ShellQuoted(Completion) + " " + ShellQuoted(line) + " 2>&1");
   EXPECT_EQ(run.status, 0) << line << ": " << run.output;
   return run.output.substr(0, run.output.find('\n'));
 }
@@ -211,13 +177,13 @@ TEST(BashCompletion, OffersWhatTheCommandLineTakes) {
 class DebianPackage : public ::testing::Test {
  protected:
   void SetUp() override {
-    architecture = Shell("dpkg --print-architecture").output;
+    architecture = RunShell("dpkg --print-architecture").output;
     architecture = architecture.substr(0, architecture.find('\n'));
     package = std::string(FLUSHCFG_PACKAGE_DIR) + "/flushcfg_" FLUSHCFG_VERSION "_" + architecture + ".deb";
     ASSERT_TRUE(std::ifstream(package).good()) << package << " is missing: run `ctest -R Package` or `make package`";
   }
   std::string Field(const std::string& name) {
-    std::string value = Shell("dpkg-deb -f " + Quoted(package) + " " + name).output;
+    std::string value = RunShell("dpkg-deb -f " + ShellQuoted(package) + " " + name).output;
     return value.substr(0, value.find('\n'));
   }
 
@@ -227,7 +193,7 @@ class DebianPackage : public ::testing::Test {
 
 TEST_F(DebianPackage, HoldsTheProgramItsManualTheCompletionAndTheDocuments) {
   std::set<std::string> files;
-  for (const std::string& line : Lines(Shell("dpkg-deb -c " + Quoted(package)).output))
+  for (const std::string& line : Lines(RunShell("dpkg-deb -c " + ShellQuoted(package)).output))
     if (line.back() != '/') files.insert(line.substr(line.rfind(' ') + 1));
   EXPECT_EQ(files, (std::set<std::string>{
                        "./usr/bin/flushcfg",
@@ -259,15 +225,15 @@ TEST_F(DebianPackage, NamesItsVersionAndItsLibraries) {
 TEST_F(DebianPackage, RunsFromWhereItIsUnpacked) {
   TempDrive folder;
   const std::string root = folder.Root().string();
-  ASSERT_EQ(Shell("dpkg-deb -x " + Quoted(package) + " " + Quoted(root + "/unpacked")).status, 0);
-  const std::string unpacked = Quoted(root + "/unpacked/usr/bin/flushcfg");
-  EXPECT_EQ(Shell(unpacked + " --version").output, "flushcfg " FLUSHCFG_VERSION "\n");
+  ASSERT_EQ(RunShell("dpkg-deb -x " + ShellQuoted(package) + " " + ShellQuoted(root + "/unpacked")).status, 0);
+  const std::string unpacked = ShellQuoted(root + "/unpacked/usr/bin/flushcfg");
+  EXPECT_EQ(RunShell(unpacked + " --version").output, "flushcfg " FLUSHCFG_VERSION "\n");
 
-  ASSERT_EQ(Shell(Quoted(BuildDir + "/make_demo") + " " + Quoted(root + "/demo")).status, 0);
+  ASSERT_EQ(RunShell(ShellQuoted(BuildDir + "/make_demo") + " " + ShellQuoted(root + "/demo")).status, 0);
   folder.WriteFile("demo/FLUSHKO/FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FLUSHKO\\\r\n5\r\n6\r\n3");
-  const std::string inDemo = "cd " + Quoted(root + "/demo/FLUSHKO") + " && FLUSHKO_DRIVES=" + Quoted("C=" + root + "/demo") + " ";
-  const ShellRun packaged = Shell(inDemo + unpacked + " check 2>&1");
-  const ShellRun built = Shell(inDemo + Quoted(FLUSHCFG_BINARY) + " check 2>&1");
+  const std::string inDemo = "cd " + ShellQuoted(root + "/demo/FLUSHKO") + " && FLUSHKO_DRIVES=" + ShellQuoted("C=" + root + "/demo") + " ";
+  const ShellRun packaged = RunShell(inDemo + unpacked + " check 2>&1");
+  const ShellRun built = RunShell(inDemo + ShellQuoted(FLUSHCFG_BINARY) + " check 2>&1");
   EXPECT_EQ(packaged.status, 0) << packaged.output;
   EXPECT_EQ(packaged.output, built.output);
   EXPECT_NE(packaged.output.find("check: no problems"), std::string::npos) << packaged.output;
@@ -278,8 +244,8 @@ TEST_F(DebianPackage, PassesLintian) {
 #ifdef FLUSHCFG_SANITIZED
   GTEST_SKIP() << "the package is judged as the plain build makes it";
 #endif
-  const std::string readme = ReadAll(SourceDir + "/README.md");
-  const ShellRun lintian = Shell("lintian --color never " + Quoted(package) + " 2>/dev/null");
+  const std::string readme = FileBytes(SourceDir + "/README.md");
+  const ShellRun lintian = RunShell("lintian --color never " + ShellQuoted(package) + " 2>/dev/null");
   EXPECT_EQ(lintian.status, 0) << lintian.output;  // 127: lintian is missing, and nothing was judged
   for (const std::string& line : Lines(lintian.output)) {
     EXPECT_NE(line.rfind("E: ", 0), 0u) << line;

@@ -3,10 +3,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "dos/HostFile.h"
 #include "support/Fixtures.h"
 
 namespace fs = std::filesystem;
@@ -14,13 +13,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path CommittedPictures = fs::path(FLUSHCFG_SOURCE_DIR) / "docs" / "screens";
-
-std::string ReadHostFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 }  // namespace
 
@@ -36,7 +28,7 @@ TEST(ReadmePictures, EachCommittedPictureShowsTheScreenAsItIsDrawnNow) {
       ADD_FAILURE() << picture.fileName << " is missing: run make pictures";
       continue;
     }
-    EXPECT_TRUE(ReadHostFile(committed) == picture.svg)
+    EXPECT_TRUE(HostFileContents(committed.string()) == picture.svg)
         << picture.fileName << " no longer shows what the program draws: run make pictures";
   }
 }

@@ -2,9 +2,9 @@
 
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <vector>
 
+#include "dos/HostFile.h"
 #include "monsters/DefaultMonsters.h"
 #include "players/PlayerFile.h"
 #include "support/Records.h"
@@ -34,13 +34,6 @@ std::string PlayerBytes(int count) {
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 }  // namespace
@@ -79,7 +72,8 @@ std::string DataDriveFaults(const fs::path& root, const DataDriveLayout& layout)
       faults += where + " holds " + std::to_string(size) + " bytes, no whole number of players; ";
     if (name == "BENEMY.DAT" && size % MonsterRecordSize != 0)
       faults += where + " holds " + std::to_string(size) + " bytes, no whole number of monsters; ";
-    const std::string bytes = name == "FLUSHKO.CFG" || name == "3RDPARTY.DAT" ? FileBytes(entry.path()) : "";
+    std::string bytes;  // an unreadable file fails the comparisons below
+    if (name == "FLUSHKO.CFG" || name == "3RDPARTY.DAT") ReadHostFile(entry.path().string(), bytes);
     if (name == "FLUSHKO.CFG" && bytes != DataDriveSettings && !std::regex_match(bytes, settingsForm))
       faults += where + " is not five lines: \"" + bytes + "\"; ";
     if (layout.addonList && where == "LORD/3RDPARTY.DAT" && bytes.find(DataDriveOtherAddon) == std::string::npos)

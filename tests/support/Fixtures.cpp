@@ -1,11 +1,12 @@
 #include "support/Fixtures.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "dos/HostFile.h"
 #include "shell/Startup.h"
 
 namespace fs = std::filesystem;
@@ -18,11 +19,9 @@ void TempDrive::ChangeTo(std::string_view relative) {
 void TempDrive::MakeDirectory(std::string_view relative) const { fs::create_directories(Path(relative)); }
 
 std::string TempDrive::ReadFile(std::string_view relative) const {
-  std::ifstream in(Path(relative), std::ios::binary);
-  EXPECT_TRUE(in.good()) << "missing file " << relative;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  std::string bytes;
+  EXPECT_EQ(ReadHostFile(Path(relative).string(), bytes), 0) << "missing file " << relative;
+  return bytes;
 }
 
 void TempDrive::WriteFile(std::string_view relative, std::string_view bytes) const {
@@ -41,3 +40,17 @@ std::vector<std::string> TempDrive::Entries(std::string_view relative) const {
 }
 
 void ResetProgramState() { ResetStartState(); }
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::string bytes;
+  if (ReadHostFile(path.string(), bytes) != 0) bytes.clear();
+  return bytes;
+}
+
+
+std::string ShellQuoted(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+

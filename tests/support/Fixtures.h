@@ -32,6 +32,19 @@ class TempDrive : public TemporaryDrive {
 // The program's start state (ResetStartState) for one test.
 void ResetProgramState();
 
+// Every byte of a file of this machine; "" when it cannot be read.
+std::string FileBytes(const std::filesystem::path& path);
+
+// A shell command run without a terminal: its exit status (128 + the signal that ended it)
+// and what it printed, standard error too when the command says 2>&1.
+struct ShellRun {
+  int status = -1;
+  std::string output;
+};
+ShellRun RunShell(const std::string& command);
+// Text in single quotes for sh, whatever it holds.
+std::string ShellQuoted(std::string_view text);
+
 // The DOS code of the runtime-error stop that operation ends in, or 0 when it ends normally.
 template <typename Operation>
 int RuntimeErrorCode(Operation&& operation) {

@@ -3,12 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "dos/DosNames.h"
 #include "dos/ProgramStop.h"
@@ -22,6 +24,18 @@ bool IsProcessId(const char* name) {
   return true;
 }
 
+// A writer queued for the file's write lock (blocked in fcntl on that descriptor) holds it
+// open only to wait: it looks at the file afresh once it has the lock.
+bool WaitsForLock(int pid, const char* fd) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  std::string descriptor, command;
+  if (!(syscall >> number >> descriptor >> command) || number != SYS_fcntl) return false;
+  const long waitCommand = std::strtol(command.c_str(), nullptr, 16);
+  return std::strtol(descriptor.c_str(), nullptr, 16) == std::strtol(fd, nullptr, 10) &&
+         (waitCommand == F_OFD_SETLKW || waitCommand == F_SETLKW);
+}
+
 // Each entry of /proc/PID/fd is a link that stat follows to the open file itself.
 bool HoldsFile(int pid, const struct stat& file) {
   const std::string fdPath = "/proc/" + std::to_string(pid) + "/fd";
@@ -31,7 +45,7 @@ bool HoldsFile(int pid, const struct stat& file) {
   while (const dirent* entry = readdir(fds)) {
     struct stat open;
     if (entry->d_name[0] == '.' || fstatat(dirfd(fds), entry->d_name, &open, 0) != 0) continue;
-    if (open.st_dev == file.st_dev && open.st_ino == file.st_ino) {
+    if (open.st_dev == file.st_dev && open.st_ino == file.st_ino && !WaitsForLock(pid, entry->d_name)) {
       holds = true;
       break;
     }

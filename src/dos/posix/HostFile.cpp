@@ -36,7 +36,10 @@ int WriteAllTo(int fd, std::string_view bytes) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written < 0) return DosErrorFromErrno(errno, true);
-    if (written == 0) return ErrorDiskFull;
+    if (written == 0) {
+      errno = 0;
+      return ErrorDiskFull;
+    }
     bytes.remove_prefix(static_cast<size_t>(written));
   }
   return 0;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "dos/DosNames.h"
+#include "dos/HostFile.h"
 #include "dos/ProgramStop.h"
 
 namespace {
@@ -145,15 +146,7 @@ void SafeReplacement::Flush() {
 }
 
 void SafeReplacement::WriteOut(std::string_view rest) {
-  while (!rest.empty()) {
-    const ssize_t written = write(fd_, rest.data(), rest.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      Fail(RuntimeError::FromErrno(errno, true));
-    }
-    if (written == 0) Fail(RuntimeError(ErrorDiskFull));
-    rest.remove_prefix(static_cast<size_t>(written));
-  }
+  if (const int code = WriteAllTo(fd_, rest); code != 0) Fail(RuntimeError::FromErrnoAs(code, errno));
 }
 
 bool SafeReplacement::Commit(const std::function<bool()>& stillCurrent) {

@@ -2,11 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,7 +17,7 @@
 namespace {
 
 int lockWaitLimitMs = 0;
-constexpr int LockPollMs = 10;
+constexpr int LockPollMs = 50;  // how often a limited wait looks at the clock
 
 struct FileId {
   unsigned long long device, inode;
@@ -64,24 +65,50 @@ struct flock WholeFile(short type) {
 
 bool LocksUnsupported(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL; }
 
-void WaitWithoutLimit(int fd) {
-  struct flock lock = WholeFile(F_WRLCK);
-  while (fcntl(fd, F_OFD_SETLKW, &lock) != 0) {
-    if (errno == EINTR) continue;
-    if (LocksUnsupported(errno)) return;
-    throw RuntimeError::FromErrno(errno);
-  }
-}
+void IgnoreAlarm(int) {}
 
-void WaitWithLimit(int fd, std::string_view name) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWaitLimitMs);
+// Interrupts a blocked fcntl now and then (SIGALRM without SA_RESTART), so that a limited
+// wait can look at the clock; everything is put back as it was.
+class WakeUps {
+ public:
+  WakeUps() {
+    struct sigaction wake {};
+    wake.sa_handler = IgnoreAlarm;
+    sigemptyset(&wake.sa_mask);
+    sigaction(SIGALRM, &wake, &previousAction_);
+    const itimerval every{{0, LockPollMs * 1000}, {0, LockPollMs * 1000}};
+    setitimer(ITIMER_REAL, &every, &previousTimer_);
+  }
+  ~WakeUps() {
+    setitimer(ITIMER_REAL, &previousTimer_, nullptr);
+    sigaction(SIGALRM, &previousAction_, nullptr);
+  }
+  WakeUps(const WakeUps&) = delete;
+  WakeUps& operator=(const WakeUps&) = delete;
+
+ private:
+  struct sigaction previousAction_ {};
+  itimerval previousTimer_{};
+};
+
+// The wait is spent blocked in fcntl on the file: FindFileHolders knows such a process as a
+// writer queued behind this one, not as a game node holding the file open.
+void WaitForWriteLock(int fd, std::string_view name) {
   struct flock lock = WholeFile(F_WRLCK);
-  while (fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-    if (errno == EINTR) continue;
+  if (lockWaitLimitMs <= 0) {
+    while (fcntl(fd, F_OFD_SETLKW, &lock) != 0) {
+      if (errno == EINTR) continue;
+      if (LocksUnsupported(errno)) return;
+      throw RuntimeError::FromErrno(errno);
+    }
+    return;
+  }
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWaitLimitMs);
+  const WakeUps wakeUps;
+  while (fcntl(fd, F_OFD_SETLKW, &lock) != 0) {
     if (LocksUnsupported(errno)) return;
-    if (errno != EAGAIN && errno != EACCES) throw RuntimeError::FromErrno(errno);
+    if (errno != EINTR) throw RuntimeError::FromErrno(errno);
     if (std::chrono::steady_clock::now() >= giveUp) throw FileBusy(std::string(name));
-    std::this_thread::sleep_for(std::chrono::milliseconds(LockPollMs));
   }
 }
 
@@ -122,8 +149,7 @@ WriteLock WriteLock::OnHostPath(const std::string& hostPath, std::string_view na
       lock.Release();
       continue;
     }
-    if (lockWaitLimitMs > 0) WaitWithLimit(fd, name);
-    else WaitWithoutLimit(fd);
+    WaitForWriteLock(fd, name);
     // The writer waited for may have replaced the file: the lock must hold the one at the name.
     if (lock.StillAtName()) {
       heldFiles.push_back(id);

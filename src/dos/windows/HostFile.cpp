@@ -12,7 +12,19 @@ namespace {
 
 // The callers give the system's reason through errno, as on Unix: the errno that stands for
 // each DOS code is set beside it.
-int Failed(DWORD error, bool writing = false) {
+int Failed(DWORD error, bool writing = false);
+
+// A directory opened as a file: access denied, and "is a directory" as Unix says.
+int FailedAt(const std::string& hostPath, DWORD error, bool writing = false) {
+  const DWORD attributes = HostAttributes(hostPath);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    errno = EISDIR;
+    return ErrorAccessDenied;
+  }
+  return Failed(error, writing);
+}
+
+int Failed(DWORD error, bool writing) {
   // A host path's missing directory is "not found", as the Unix twin reports it: the DOS
   // names have told a missing directory apart before a host path is made.
   if (error == ERROR_PATH_NOT_FOUND) error = ERROR_FILE_NOT_FOUND;
@@ -60,7 +72,7 @@ int ReadHostFile(const std::string& hostPath, std::string& bytes) {
   OwnedHandle file(CreateFileW(WideName(hostPath).c_str(), GENERIC_READ,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return Failed(GetLastError());
+  if (!file.Valid()) return FailedAt(hostPath, GetLastError());
   char buffer[65536];
   for (;;) {
     DWORD got = 0;
@@ -73,7 +85,7 @@ int ReadHostFile(const std::string& hostPath, std::string& bytes) {
 int WriteHostFile(const std::string& hostPath, std::string_view bytes) {
   OwnedHandle file(CreateFileW(WideName(hostPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return Failed(GetLastError(), true);
+  if (!file.Valid()) return FailedAt(hostPath, GetLastError(), true);
   while (!bytes.empty()) {
     DWORD written = 0;
     const DWORD piece = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));

@@ -97,4 +97,24 @@ TEST_F(ScriptTest, RefusalsAreOneLineEach) {
   EXPECT_EQ(drive.ReadFile("FLUSHKO/FPLYRS.DAT"), players);
 }
 
+// Two jobs at once: each import waits for the one before it and then writes, rather than
+// finding it holding the file open and giving up as busy.
+TEST_F(ScriptTest, ImportsStartedTogetherEachTakeTheirTurn) {
+  const ScriptRun run = Script(
+      "flushcfg export players -o a.json &&"
+      " sed 's/\"fights_left\":[0-9]*/\"fights_left\":7/g' a.json > b.json &&"
+      " for i in 1 2 3; do"
+      "  (flushcfg import players a.json >/dev/null; echo $? >> statuses) &"
+      "  (flushcfg import players b.json >/dev/null; echo $? >> statuses) &"
+      " done; wait; cat statuses");
+  EXPECT_EQ(run.out, "0\n0\n0\n0\n0\n0\n") << run.err;
+  const std::string players = drive.ReadFile("FLUSHKO/FPLYRS.DAT");
+  ASSERT_EQ(players.size(), 20 * static_cast<size_t>(PlayerRecordSize));
+  const char fights = players[PlayerOffset::FightsLeft];
+  for (size_t record = 0; record < 20; ++record)  // one import's records, not a mix
+    EXPECT_EQ(players[record * PlayerRecordSize + PlayerOffset::FightsLeft] == 7, fights == 7) << record;
+  EXPECT_EQ(drive.Entries("FLUSHKO"),
+            (std::vector<std::string>{"FLUSHKO.CFG", "FPLYRS.DAT", "a.json", "b.json", "statuses"}));
+}
+
 }  // namespace

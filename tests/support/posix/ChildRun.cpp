@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <cstdio>
 #include <vector>
 
 bool InChildRun() { return std::getenv("FLUSHCFG_CHILD_RUN") != nullptr; }
@@ -31,4 +32,16 @@ int RunTestInChild(const std::string& testName, const std::vector<std::string>& 
   waitpid(child, &status, 0);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return WEXITSTATUS(status);
+}
+
+ShellRun RunShell(const std::string& command) {
+  ShellRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t count;
+  while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, count);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
 }

@@ -13,24 +13,13 @@
 #include <sstream>
 #include <thread>
 
+#include "support/Fixtures.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Quote(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // Runs a command without a shell and gives its standard output. A command that starts the
 // tmux server gets /dev/null instead: the server would keep a pipe open for its whole life.
@@ -87,14 +76,14 @@ TmuxSession::TmuxSession(TmuxOptions options) {
   // an Esc: the program tells a lone Esc from a sequence itself.
   std::ofstream(scratch_ / "tmux.conf") << "set -g status off\nset -g default-shell /bin/sh\nset -g escape-time 0\n";
   std::string environment = "LANG=C.UTF-8";
-  for (const std::string& entry : options.environment) environment += " " + Quote(entry);
+  for (const std::string& entry : options.environment) environment += " " + ShellQuoted(entry);
   // The pane's sh runs the program with job control (so Ctrl-Z can stop it), notes the
   // terminal modes before and after, resumes a stopped program when the test says so,
   // writes the exit status, and then stays, so the last screen stays as the program left it.
-  std::string dir = Quote(scratch_.string());
+  std::string dir = ShellQuoted(scratch_.string());
   std::string command =
       "set -m; stty -g > " + dir + "/stty.before; env " + environment + " " +
-      (options.launcher.empty() ? "" : Quote(options.launcher) + " ") + Quote(options.program) +
+      (options.launcher.empty() ? "" : ShellQuoted(options.launcher) + " ") + ShellQuoted(options.program) +
       "; status=$?; while [ $status -eq 148 ]; do : > " + dir + "/stopped; while [ ! -e " + dir +
       "/continue ]; do sleep 0.05; done; rm -f " + dir + "/continue " + dir + "/stopped; fg > /dev/null; status=$?; "
       "done; stty -g > " + dir + "/stty.after; echo $status > " + dir + "/status.new; mv " + dir + "/status.new " +
@@ -197,7 +186,7 @@ int TmuxSession::WaitForExit(int timeoutMs) {
     ADD_FAILURE() << "the program did not end within " << timeoutMs << " ms; the screen:\n" << Capture();
     return -1;
   }
-  return std::stoi(ReadWhole(scratch_ / "status"));
+  return std::stoi(FileBytes(scratch_ / "status"));
 }
 
 void TmuxSession::Resize(int columns, int rows) {
@@ -208,7 +197,7 @@ int TmuxSession::ProgramPid() {
   // The pane runs sh, whose one child is the program.
   std::string shell = Format("#{pane_pid}");
   if (shell.empty()) return 0;
-  std::istringstream children(ReadWhole("/proc/" + shell + "/task/" + shell + "/children"));
+  std::istringstream children(FileBytes("/proc/" + shell + "/task/" + shell + "/children"));
   int pid = 0;
   children >> pid;
   return pid;
@@ -227,8 +216,8 @@ std::string TmuxSession::Format(std::string_view format) {
 }
 
 bool TmuxSession::TerminalRestored() {
-  std::string before = ReadWhole(scratch_ / "stty.before");
-  std::string after = ReadWhole(scratch_ / "stty.after");
+  std::string before = FileBytes(scratch_ / "stty.before");
+  std::string after = FileBytes(scratch_ / "stty.after");
   EXPECT_FALSE(before.empty());
   EXPECT_EQ(before, after) << "terminal modes";
   EXPECT_EQ(Format("#{alternate_on}"), "0") << "still on the alternate screen";
