@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/CommandLine.h"
-#include "players/PlayerFile.h"
 #include "MedianReporter.h"
 #include "PlainFile.h"
+#include "cli/CommandLine.h"
+#include "players/PlayerFile.h"
 #include "support/Fixtures.h"
 
 namespace {
@@ -229,8 +229,8 @@ void MemoryLines() {
   } commands[] = {{"export JSON", {"export", "players"}}, {"import JSON", {"import", "players", "players.json"}}};
   for (const auto& command : commands) {
     const auto peak = static_cast<double>(PeakKilobytes(command.arguments));
-    std::printf("%-18s peak %6.1f MB   JSON file %6.1f MB   ratio %5.1f   (aim: within 3)\n", command.what,
-                peak / 1024, json / 1024, peak / json);
+    std::printf("%-18s peak %6.1f MB   JSON file %6.1f MB   ratio %5.1f   (aim: within 3)\n", command.what, peak / 1024,
+                json / 1024, peak / json);
   }
   bench.Restore();
 }

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "players/PlayerFile.h"
 #include "MedianReporter.h"
 #include "PlainFile.h"
+#include "players/PlayerFile.h"
 #include "support/Fixtures.h"
 
 namespace {

@@ -30,7 +30,9 @@ struct Finding {
 
 class Findings {
  public:
-  void Problem(std::string_view file, std::string_view text) { Add({std::string(file), 0, {}, true, std::string(text)}); }
+  void Problem(std::string_view file, std::string_view text) {
+    Add({std::string(file), 0, {}, true, std::string(text)});
+  }
   void Note(std::string_view file, std::string_view text) { Add({std::string(file), 0, {}, false, std::string(text)}); }
   void Add(Finding finding) {
     (finding.problem ? problems_ : notes_) += 1;
@@ -142,7 +144,8 @@ void CheckStoredPath(Findings& findings, const PathLine& entry) {
   if (path.empty()) return findings.Problem(name, where + "empty");
   if (const std::string fault = PathRuleFault(path); !fault.empty()) return findings.Problem(name, where + fault);
   const bool slashed = path.back() == '\\';
-  if (!DirectoryExists(slashed ? path : path + '\\')) return findings.Problem(name, where + path + ": no such directory");
+  if (!DirectoryExists(slashed ? path : path + '\\'))
+    return findings.Problem(name, where + path + ": no such directory");
   if (!slashed) findings.Note(name, where + path + ": no trailing backslash; read as " + path + "\\");
 }
 
@@ -167,7 +170,7 @@ void CheckSettings(Findings& findings) {
   for (size_t i = 0; i < std::min<size_t>(lines.size(), SettingsFileLines); ++i)
     if (lines[i].size() > SettingsLineCapacity)
       findings.Problem(name, "line " + std::to_string(i + 1) + ": longer than " + std::to_string(SettingsLineCapacity) +
-                               " characters; the rest is not read");
+                                 " characters; the rest is not read");
   // A line the file lacks is counted above already.
   const auto present = [&](int line) { return static_cast<size_t>(line) <= lines.size(); };
   for (const PathLine& entry : PathLines)

@@ -29,8 +29,9 @@ struct Usage {
   std::string_view line;
 };
 const Usage Usages[] = {
-    {"", "usage: flushcfg [-C DIR] [-q] check | install | uninstall | reset-monsters --yes | export ... | import ... "
-         "| help [COMMAND]  (--help)"},
+    {"",
+     "usage: flushcfg [-C DIR] [-q] check | install | uninstall | reset-monsters --yes | export ... | import ... "
+     "| help [COMMAND]  (--help)"},
     {"check", "usage: flushcfg check [--format text|json]"},
     {"install", "usage: flushcfg install"},
     {"uninstall", "usage: flushcfg uninstall"},
@@ -72,9 +73,9 @@ constexpr std::string_view Footer =
 struct Choices {
   std::string directory;  // -C
   bool quiet = false;
-  std::string topic;      // help's command
+  std::string topic;  // help's command
   std::string checkForm = "text";
-  std::string what;       // players or monsters
+  std::string what;  // players or monsters
   std::string form = "json";
   ExchangeOptions exchange;
   std::string input;
@@ -147,11 +148,12 @@ std::vector<Command> DefineCommands(CLI::App& app, Choices& choices, const Strea
   CLI::App* exporter =
       AddRecordsArgument(app.add_subcommand("export", "write the players or the monsters out"), choices);
   ChoiceOption(exporter->add_option("--format,-f", choices.form, "json (the default) or csv"), {"json", "csv"});
-  exporter->add_option("--output,-o", choices.exchange.outputPath,
-                       "the file to write, replaced whole; - or none is standard output")
+  exporter
+      ->add_option("--output,-o", choices.exchange.outputPath,
+                   "the file to write, replaced whole; - or none is standard output")
       ->option_text("FILE|-");
-  exporter->footer(Examples({"flushcfg export players > players.json",
-                             "flushcfg export monsters --format csv --output monsters.csv"}));
+  exporter->footer(Examples(
+      {"flushcfg export players > players.json", "flushcfg export monsters --format csv --output monsters.csv"}));
   commands.push_back({exporter, never, [&] {
                         choices.exchange.form = choices.form == "csv" ? ExportForm::Csv : ExportForm::Json;
                         return ExportRecords(FormatOf(choices.what), choices.exchange, to.results, to.err);
@@ -163,14 +165,12 @@ std::vector<Command> DefineCommands(CLI::App& app, Choices& choices, const Strea
   importer->add_flag("--dry-run,-n", choices.exchange.dryRun, "validate and report only; writes nothing");
   importer->add_flag("--if-unchanged", choices.exchange.ifUnchanged,
                      "only if the data file is still what the export was taken from; else status 75");
-  importer->footer(Examples({"flushcfg import players players.json",
-                             "flushcfg import monsters shared.json --dry-run",
+  importer->footer(Examples({"flushcfg import players players.json", "flushcfg import monsters shared.json --dry-run",
                              "flushcfg export players | jq '.players[].fights_left = 10' |"
                              " flushcfg import --if-unchanged players -"}));
-  commands.push_back({importer, [&] { return !choices.exchange.dryRun; }, [&] {
-                        return ImportRecords(FormatOf(choices.what), choices.input, choices.exchange, to.outcomes,
-                                             to.err);
-                      }});
+  commands.push_back(
+      {importer, [&] { return !choices.exchange.dryRun; },
+       [&] { return ImportRecords(FormatOf(choices.what), choices.input, choices.exchange, to.outcomes, to.err); }});
   return commands;
 }
 
@@ -184,7 +184,8 @@ size_t EditDistance(std::string_view a, std::string_view b) {
   for (size_t i = 1; i <= a.size(); ++i)
     for (size_t j = 1; j <= b.size(); ++j) {
       d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
     }
   return d[a.size()][b.size()];
 }
@@ -340,7 +341,7 @@ int ParseAndRun(int argc, const char* const* argv, std::ostream& out, std::ostre
   app.footer(std::string(Footer));
   // As most Unix tools: a repeated option counts once, the last; a flag takes no value.
   app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)->disable_flag_override();
-  app.fallthrough();           // -C and -q may also follow the command
+  app.fallthrough();             // -C and -q may also follow the command
   app.require_subcommand(0, 1);  // one command: a later command's name is an operand or a stray word
   Choices choices;
   app.add_option("-C", choices.directory, "run as if started in DIR (a path of this machine)")->option_text("DIR");

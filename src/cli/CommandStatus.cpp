@@ -14,14 +14,10 @@ struct ErrorWords {
   std::string_view words;
 };
 const ErrorWords DosErrorTable[] = {
-    {ErrorFileNotFound, "not found"},
-    {ErrorPathNotFound, "path not found"},
-    {ErrorTooManyFiles, "too many open files"},
-    {ErrorAccessDenied, "access denied"},
-    {ErrorReadPastEnd, "read past the end"},
-    {ErrorDiskFull, "disk full"},
-    {ErrorFileNotOpen, "file not open"},
-    {ErrorWriteProtected, "write-protected"},
+    {ErrorFileNotFound, "not found"},           {ErrorPathNotFound, "path not found"},
+    {ErrorTooManyFiles, "too many open files"}, {ErrorAccessDenied, "access denied"},
+    {ErrorReadPastEnd, "read past the end"},    {ErrorDiskFull, "disk full"},
+    {ErrorFileNotOpen, "file not open"},        {ErrorWriteProtected, "write-protected"},
     {ErrorDriveNotReady, "drive not ready"},
 };
 
@@ -54,9 +50,7 @@ std::string FailureText(const FileFailure& failure) {
   return failure.file + ": " + ErrorText(failure.code, failure.systemError);
 }
 
-bool IsClosedPipe(const FileFailure& failure) {
-  return failure.systemError == EPIPE || failure.code == ExitBrokenPipe;
-}
+bool IsClosedPipe(const FileFailure& failure) { return failure.systemError == EPIPE || failure.code == ExitBrokenPipe; }
 
 void Say(std::ostream& err, std::string_view text) { err << "flushcfg: " << text << '\n'; }
 

@@ -134,7 +134,8 @@ std::string DataFileAt(const std::string& outputPath) {
 int ExportTo(const RecordFormat& format, ExportForm form, const std::string& dataFile,
              const std::function<void(std::string_view)>& write, std::ostream& err) {
   ExportWriter writer(format, form, write);
-  const DataRead source = NamingFile(dataFile, [&] { return ReadDataFile(dataFile, [&](auto bytes) { writer.Add(bytes); }); });
+  const DataRead source =
+      NamingFile(dataFile, [&] { return ReadDataFile(dataFile, [&](auto bytes) { writer.Add(bytes); }); });
   const size_t leftover = writer.Finish(source);
   if (leftover == 0) return ExitSuccess;
   Say(err, dataFile + ": the last " + std::to_string(leftover) + " bytes are no whole record; left out");
@@ -144,7 +145,9 @@ int ExportTo(const RecordFormat& format, ExportForm form, const std::string& dat
 // ---- Import ----
 
 std::string Plural(long long count, std::string_view what) { return std::string(what) + (count == 1 ? "" : "s"); }
-std::string Counted(long long count, std::string_view what) { return std::to_string(count) + " " + Plural(count, what); }
+std::string Counted(long long count, std::string_view what) {
+  return std::to_string(count) + " " + Plural(count, what);
+}
 
 // The first lines, then how many more there are: one mistake made in every record of a
 // large file must not flood the terminal or cron's mail.
@@ -210,8 +213,8 @@ int WriteImported(const RecordFormat& format, const ImportedRecords& imported, c
 int ExportRecords(const RecordFormat& format, const ExchangeOptions& options, std::ostream& out, std::ostream& err) {
   const std::string dataFile = DataFileName(format);
   if (options.outputPath.empty() || options.outputPath == StandardStream)
-    return ExportTo(format, options.form, dataFile, [&](std::string_view text) { WriteStandardOutput(out, text); },
-                    err);
+    return ExportTo(
+        format, options.form, dataFile, [&](std::string_view text) { WriteStandardOutput(out, text); }, err);
   const std::string& output = options.outputPath;
   if (const std::string data = DataFileAt(output); !data.empty()) {
     Say(err, output + ": is " + data + ", which an export never replaces; nothing written");
@@ -219,8 +222,8 @@ int ExportRecords(const RecordFormat& format, const ExchangeOptions& options, st
   }
   return NamingFile(output, [&] {
     SafeReplacement replacement = SafeReplacement::BeginHostPath(AbsolutePath(output), output);
-    const int status =
-        ExportTo(format, options.form, dataFile, [&](std::string_view text) { replacement.Write(text); }, err);
+    const int status = ExportTo(
+        format, options.form, dataFile, [&](std::string_view text) { replacement.Write(text); }, err);
     replacement.Commit();
     return status;
   });
@@ -232,8 +235,8 @@ int ImportRecords(const RecordFormat& format, const std::string& inputPath, cons
   const size_t limit = LargestImportBytes(format);
   const std::optional<InputText> text = ReadInputFile(inputPath, limit);
   if (!text) {
-    Say(err, source + ": longer than the largest export of " + std::string(format.what) + " (" +
-                 std::to_string(limit) + " bytes); nothing written");
+    Say(err, source + ": longer than the largest export of " + std::string(format.what) + " (" + std::to_string(limit) +
+                 " bytes); nothing written");
     return ExitRefused;
   }
   const ImportedRecords imported = RecordsFromJson(format, text->View());

@@ -53,7 +53,11 @@ struct StopReading {};  // the text is no JSON: nothing after the fault can be r
 class ImportReader {
  public:
   ImportReader(const RecordFormat& format, std::string_view text, ImportedRecords& result)
-      : format_(format), listKey_(format.what), text_(text), tokens_(text), result_(result),
+      : format_(format),
+        listKey_(format.what),
+        text_(text),
+        tokens_(text),
+        result_(result),
         scratch_(static_cast<size_t>(format.recordSize)) {}
 
   void Read() {
@@ -169,7 +173,8 @@ class ImportReader {
       if (value.kind != FieldValue::Kind::Text || value.text != formatName)
         Fault("format: " + ShortSpelling(value) + ", not \"" + formatName + "\"");
     } else if (key == "version") {
-      if (value.whole != ExportVersion) Fault("version: " + ShortSpelling(value) + ", not " + std::to_string(ExportVersion));
+      if (value.whole != ExportVersion)
+        Fault("version: " + ShortSpelling(value) + ", not " + std::to_string(ExportVersion));
     } else if (key == listKey_) {
       listSeen_ = true;
       Fault(listKey_ + ": not a list");

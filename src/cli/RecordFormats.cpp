@@ -115,8 +115,7 @@ std::string StoreText(const RecordField& field, const FieldValue& value, uint8_t
   }
   std::string bytes;
   char32_t missing = 0;
-  if (!Utf8ToCp437Text(value.text, &bytes, &missing))
-    return CodePointName(missing) + " is not in code page 437";
+  if (!Utf8ToCp437Text(value.text, &bytes, &missing)) return CodePointName(missing) + " is not in code page 437";
   if (bytes.size() > static_cast<size_t>(field.size))
     return std::to_string(bytes.size()) + " characters, at most " + std::to_string(field.size);
   WriteShortString(record + field.offset, field.size, bytes);

@@ -22,8 +22,8 @@ enum class FieldKind {
 struct RecordField {
   std::string_view key;
   FieldKind kind;
-  int offset = 0;  // in the record
-  int size = 0;    // bytes of a number; the capacity of a text
+  int offset = 0;     // in the record
+  int size = 0;       // bytes of a number; the capacity of a text
   long long low = 0;  // what the game uses; an import takes whatever the bytes hold
   long long high = 0;
 };
@@ -56,10 +56,10 @@ const RecordField* FindField(const RecordFormat& format, std::string_view key);
 // One imported value as the reader met it.
 struct FieldValue {
   enum class Kind { Null, Boolean, Number, Text, List, Object } kind = Kind::Null;
-  std::string_view spelling;       // as written in the input, for messages
+  std::string_view spelling;  // as written in the input, for messages
   bool boolean = false;
-  std::optional<long long> whole;  // a Number written as a whole number that fits in 64 bits
-  std::string_view text;           // a Text, decoded
+  std::optional<long long> whole;                 // a Number written as a whole number that fits in 64 bits
+  std::string_view text;                          // a Text, decoded
   std::array<std::optional<long long>, 4> items;  // a List's first items: each a whole number or none
   size_t itemCount = 0;
 };

@@ -63,7 +63,7 @@ void PortableBlock(std::array<uint32_t, 8>& state, const uint8_t* block) {
 #ifdef FLUSHCFG_SHA_EXTENSIONS
 // Four rounds at a time with the SHA instructions; the state is held as ABEF and CDGH.
 __attribute__((target("sha,sse4.1,ssse3"))) void ExtensionBlocks(std::array<uint32_t, 8>& state, const uint8_t* data,
-                                                                   size_t count) {
+                                                                 size_t count) {
   const __m128i byteOrder = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
   __m128i dcba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0]));
   __m128i hgfe = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4]));

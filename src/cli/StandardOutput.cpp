@@ -1,6 +1,5 @@
 #include "cli/StandardOutput.h"
 
-
 namespace {
 constexpr size_t BufferSize = 65536;
 }  // namespace

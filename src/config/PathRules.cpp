@@ -6,7 +6,7 @@
 #include "dos/UpperCase.h"
 
 namespace {
-constexpr size_t LongestPiece = 8;  // DOS 8.3: a directory name has at most 8 characters
+constexpr size_t LongestPiece = 8;    // DOS 8.3: a directory name has at most 8 characters
 constexpr size_t PathCapacity = 255;  // a short string's
 // A command interpreter would split, redirect, pipe or expand at these.
 constexpr std::string_view BatchSpecials = " &|<>^%\"";
@@ -49,9 +49,7 @@ bool PathValid(std::string_view path) {
   return PathPiecesValid(path) && PathFitsCapacity(path) && PathCharactersSafe(path);
 }
 
-CharacterSet PathKeys() {
-  return CharactersOf("0123456789:\\") | CharacterRange('A', 'Z') | CharacterRange('a', 'z');
-}
+CharacterSet PathKeys() { return CharactersOf("0123456789:\\") | CharacterRange('A', 'Z') | CharacterRange('a', 'z'); }
 
 void ShowTrailingSlashMessage() {
   WriteLineEnd();

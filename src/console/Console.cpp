@@ -49,14 +49,9 @@ void PutByte(uint8_t byte) {
     case 8:
       if (s.cursorColumn > 1) --s.cursorColumn;
       return;
-    case 10:
-      LineFeed();
-      return;
-    case 13:
-      s.cursorColumn = 1;
-      return;
-    default:
-      break;
+    case 10: LineFeed(); return;
+    case 13: s.cursorColumn = 1; return;
+    default: break;
   }
   uint8_t* cell = CellAt(s.cursorColumn, s.cursorRow);
   cell[0] = byte;

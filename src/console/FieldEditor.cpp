@@ -73,7 +73,9 @@ struct Edit {
     switch (scanCode) {
       case ScanHome: position = 1; break;
       case ScanEnd: position = Length() + 1; break;
-      case ScanLeft: if (position > 1) --position; break;
+      case ScanLeft:
+        if (position > 1) --position;
+        break;
       case ScanRight:
         ++position;
         if (layout.rightLimit > 0 && position > layout.rightLimit) position = layout.rightLimit;
@@ -81,8 +83,7 @@ struct Edit {
       case ScanDelete:
         if (position <= Length()) DeleteAt(position);
         return;
-      default:
-        return;
+      default: return;
     }
     PlaceCursor();
   }

@@ -18,7 +18,8 @@ void HeadlessConsole::PressExtended(uint8_t scanCode) { keys_.push_back(KeyEvent
 
 std::string HeadlessConsole::Row(int row) const {
   std::string text;
-  for (int column = 1; column <= ScreenColumns; ++column) text.push_back(static_cast<char>(CurrentScreen().CharAt(column, row)));
+  for (int column = 1; column <= ScreenColumns; ++column)
+    text.push_back(static_cast<char>(CurrentScreen().CharAt(column, row)));
   return text;
 }
 

@@ -17,4 +17,3 @@ bool RefuseWhileInUse(std::string_view fileName, std::string_view deed, BottomMe
 // The same lines for holders already found (a holder that turned up under the write lock).
 void ShowInUse(std::string_view fileName, const std::vector<FileHolder>& holders, std::string_view deed,
                BottomMessageWriter show);
-

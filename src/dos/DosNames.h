@@ -28,7 +28,7 @@ std::string FileInDirectory(std::string_view directory, std::string_view fileNam
 bool FileExists(std::string_view dosName);
 // A symbolic link stays: the file it leads to is erased, as a rewrite replaces that file.
 // A read-only file (no write bit) is not erased, as under DOS.
-void EraseFile(std::string_view dosName);                          // fails: 2, 3, 5
+void EraseFile(std::string_view dosName);  // fails: 2, 3, 5
 // Fails as EraseFile would, erasing nothing: for a change of several files that must stop
 // before its first step.
 void CheckErasable(std::string_view dosName);

@@ -7,7 +7,7 @@
 #include <vector>
 
 struct FileHolder {
-  int pid;  // 0 where the platform sees that somebody holds the file but not who
+  int pid;              // 0 where the platform sees that somebody holds the file but not who
   std::string program;  // the short name (/proc/PID/comm, or the Restart Manager's)
 };
 

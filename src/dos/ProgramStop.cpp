@@ -47,9 +47,13 @@ ProgramStopReport StopForHandledException() {
 int DosErrorFromErrno(int error, bool writing) {
   switch (error) {
     case ENOENT: return ErrorFileNotFound;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return ErrorPathNotFound;
-    case EMFILE: case ENFILE: return ErrorTooManyFiles;
-    case ENOSPC: case EFBIG: return writing ? ErrorDiskFull : ErrorAccessDenied;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return ErrorPathNotFound;
+    case EMFILE:
+    case ENFILE: return ErrorTooManyFiles;
+    case ENOSPC:
+    case EFBIG: return writing ? ErrorDiskFull : ErrorAccessDenied;
 #ifdef EDQUOT  // the Windows C runtime knows no quotas
     case EDQUOT: return writing ? ErrorDiskFull : ErrorAccessDenied;
 #endif

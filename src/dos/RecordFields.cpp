@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-std::string ReadShortString(const uint8_t* field, int capacity) { return std::string(ShortStringView(field, capacity)); }
+std::string ReadShortString(const uint8_t* field, int capacity) {
+  return std::string(ShortStringView(field, capacity));
+}
 
 std::string_view ShortStringView(const uint8_t* field, int capacity) {
   const int length = std::min<int>(field[0], capacity);

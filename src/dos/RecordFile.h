@@ -25,10 +25,10 @@ class RecordFile {
 
   bool IsOpen() const { return fd_ >= 0; }
   int RecordSize() const { return recordSize_; }
-  long Count();            // file size divided by the record size
+  long Count();             // file size divided by the record size
   long long SizeInBytes();  // the file's size, a partial last record included
-  bool AtEnd();            // position at or past the end
-  void Seek(long record);  // not compared with the count
+  bool AtEnd();             // position at or past the end
+  void Seek(long record);   // not compared with the count
   long Position() const { return position_; }
   void Read(uint8_t* record);         // then the position advances one record
   void Write(const uint8_t* record);  // writing at the end extends the file

@@ -25,7 +25,8 @@ std::string WithCrLfLineEnds(const std::string& text) {
 
 }  // namespace
 
-TextFile::TextFile(Mode mode, std::string_view dosName) : mode_(mode), dosName_(dosName), hostPath_(HostPath(dosName)) {}
+TextFile::TextFile(Mode mode, std::string_view dosName)
+    : mode_(mode), dosName_(dosName), hostPath_(HostPath(dosName)) {}
 
 TextFile::TextFile(TextFile&& other) noexcept { *this = std::move(other); }
 
@@ -73,9 +74,7 @@ std::string TextFile::ReadLine(size_t capacity) {
   return line;
 }
 
-bool TextFile::AtEnd() const {
-  return readPosition_ >= content_.size() || content_[readPosition_] == EndOfFileMark;
-}
+bool TextFile::AtEnd() const { return readPosition_ >= content_.size() || content_[readPosition_] == EndOfFileMark; }
 
 void TextFile::EndOpenLine() {
   if (mode_ != Mode::Appending) throw RuntimeError(ErrorFileNotOpen);

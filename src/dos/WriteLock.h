@@ -58,7 +58,7 @@ class WriteLock {
   void Release();
 
  private:
-  int fd_ = -1;        // the locked description; -1 when nothing is held
+  int fd_ = -1;          // the locked description; -1 when nothing is held
   bool shared_ = false;  // another WriteLock of this process holds the file
   std::string target_;   // the host file locked (links followed)
   unsigned long long device_ = 0, inode_ = 0;

@@ -13,4 +13,4 @@ DriveSplit SplitDrive(std::string_view path);
 // FLUSHKO.BAT in LordPath: to the add-on's directory, FLUSHKO.EXE %1, and back.
 void WriteStartBatch();
 std::string StartBatchContents();  // the bytes WriteStartBatch writes
-std::string StartBatchName();  // FLUSHKO.BAT in LordPath
+std::string StartBatchName();      // FLUSHKO.BAT in LordPath

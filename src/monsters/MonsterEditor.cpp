@@ -261,9 +261,9 @@ void RunMonsterCommand(MonsterEditorState& state, char command) {
 // ---- Start and end -------------------------------------------------------------------
 
 void ShowNoMonsterFile() {
-  ShowBottomMessage(RaisedBottomMessageRow,
-                    {"  `0No monsters found!  `2Please use the `0Reset Monster Data Files `2option",
-                     "  `2to restore the file."});
+  ShowBottomMessage(
+      RaisedBottomMessageRow,
+      {"  `0No monsters found!  `2Please use the `0Reset Monster Data Files `2option", "  `2to restore the file."});
 }
 
 }  // namespace

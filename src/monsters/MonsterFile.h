@@ -14,9 +14,9 @@
 constexpr std::string_view MonsterFileName = "BENEMY.DAT";
 constexpr int MonsterRecordSize = 239;
 constexpr int MonsterLevels = 12;
-constexpr int MonstersPerLevel = 11;                     // levels 1 to 11; level 12 has one fewer
-constexpr int CompleteMonsterCount = 131;                // records in a complete file
-constexpr int MonsterNameCapacity = 60;                  // also the weapon's
+constexpr int MonstersPerLevel = 11;       // levels 1 to 11; level 12 has one fewer
+constexpr int CompleteMonsterCount = 131;  // records in a complete file
+constexpr int MonsterNameCapacity = 60;    // also the weapon's
 constexpr int MonsterMessageCapacity = 100;
 
 // Byte offsets of the fields. A text is a length byte and then its capacity in bytes.

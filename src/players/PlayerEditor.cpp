@@ -17,10 +17,10 @@
 namespace {
 
 struct PlayerEditorState {
-  std::string fileName;   // the add-on path + FPLYRS.DAT
-  RecordFile file;        // open for the whole run, except inside a delete
-  long recordIndex = 0;   // the player shown, from 0
-  PlayerRecord shown;     // read again from the file on every pass
+  std::string fileName;  // the add-on path + FPLYRS.DAT
+  RecordFile file;       // open for the whole run, except inside a delete
+  long recordIndex = 0;  // the player shown, from 0
+  PlayerRecord shown;    // read again from the file on every pass
 };
 
 // After a command: Pass goes round the editor's loop again (the record read afresh and the

@@ -8,8 +8,8 @@
 #include "dos/FileHolders.h"
 #include "dos/RecordFields.h"
 #include "dos/SafeReplace.h"
-#include "dos/WriteLock.h"
 #include "dos/UpperCase.h"
+#include "dos/WriteLock.h"
 
 namespace {
 
@@ -109,8 +109,7 @@ long FindNextHandle(RecordFile& file, std::string_view text, std::string* handle
     const long index = file.Position();
     file.Read(bytes);
     const uint8_t* at = bytes + PlayerOffset::Handle;
-    const std::string_view stored(reinterpret_cast<const char*>(at + 1),
-                                  std::min<size_t>(at[0], PlayerHandleCapacity));
+    const std::string_view stored(reinterpret_cast<const char*>(at + 1), std::min<size_t>(at[0], PlayerHandleCapacity));
     if (HandleHolds(stored, pattern)) {
       if (handle) handle->assign(stored);
       return index;

@@ -45,8 +45,8 @@ constexpr int AddonOwn[] = {79, 87, 88};  // the add-on's bytes
 }  // namespace PlayerOffset
 
 struct PlayerRecord {
-  std::string Name;    // at most 50 characters; may hold colour codes
-  std::string Handle;  // at most 20 characters; may hold colour codes
+  std::string Name;           // at most 50 characters; may hold colour codes
+  std::string Handle;         // at most 20 characters; may hold colour codes
   uint8_t Account = 0;        // the player's account number in the host game
   uint8_t ChallengedYet = 0;  // flags: zero no, anything else yes
   int16_t BeerChallenges = 0;

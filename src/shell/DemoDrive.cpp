@@ -48,7 +48,7 @@ PlayerRecord FromDemo(const DemoPlayer& d, int index) {
   p.ContestsWon = d.contests;
   p.TimesRelieved = d.timesRelieved;
   p.FightsLeft = d.fightsLeft;
-  uint8_t* const marks[] = {&p.ChallengedYet, &p.OrderedDrink, &p.Laid, &p.VisitedTroll,
+  uint8_t* const marks[] = {&p.ChallengedYet, &p.OrderedDrink, &p.Laid,       &p.VisitedTroll,
                             &p.Alive,         &p.Relieved,     &p.SearchedYet};
   for (int i = 0; i < 7; ++i) *marks[i] = d.marks[i] == '1' ? 1 : 0;
   // The add-on's own bytes hold something, so that an edit can be seen to keep them.

@@ -34,11 +34,11 @@ struct ProgramOptions {
   explicit ProgramOptions(std::vector<std::string> arguments_) : arguments(std::move(arguments_)) {}
   std::vector<std::string> arguments;
   std::string input = "/dev/null";
-  std::string output;              // a host file for standard output; empty: captured
-  bool closedOutput = false;       // standard output a pipe whose reader has gone
-  bool ignorePipeSignal = false;   // SIGPIPE ignored, as systemd starts services
-  std::string directory;           // empty: this process's
-  bool clearEnvironment = false;   // env -i: only `environment` below
+  std::string output;                    // a host file for standard output; empty: captured
+  bool closedOutput = false;             // standard output a pipe whose reader has gone
+  bool ignorePipeSignal = false;         // SIGPIPE ignored, as systemd starts services
+  std::string directory;                 // empty: this process's
+  bool clearEnvironment = false;         // env -i: only `environment` below
   std::vector<std::string> environment;  // NAME=value, added
 };
 struct ProgramRun {

@@ -155,8 +155,9 @@ TEST_F(ExportTest, AByteZeroIsU2400InCsvAndU0000InJson) {
 TEST_F(ExportTest, TheEnvelopeNamesTheDataFilesSizeAndSha256) {
   drive.WriteFile("FLUSHKO/FPLYRS.DAT", "");
   const CommandResult empty = Run({"export", "players"});
-  EXPECT_EQ(json::parse(empty.out)["source"],
-            json::parse(R"({"size": 0, "sha256": "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"})"));
+  EXPECT_EQ(
+      json::parse(empty.out)["source"],
+      json::parse(R"({"size": 0, "sha256": "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"})"));
   EXPECT_EQ(json::parse(empty.out)["players"], json::array());
   drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes({SamplePlayer("a", "b")}) + "abc");  // a partial record
   const CommandResult partial = Run({"export", "players"});

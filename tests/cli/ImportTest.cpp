@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "cli/CliTest.h"
 #include "cli/Exchange.h"
@@ -45,30 +45,53 @@ const BadInput BadInputs[] = {
     {"players", [](json& d) { d["players"][0] = 5; }, "record 1: 5 is not an object"},
     {"players", [](json& d) { d["players"][0].erase("handle"); }, "record 1: handle: missing"},
     {"players", [](json& d) { SetPlayer(d, "nmae", "x"); }, "record 1: \"nmae\": unknown key"},
-    {"players", [](json& d) { SetPlayer(d, "account", 256); }, "record 1: account: 256 is not a whole number from 0 to 255"},
-    {"players", [](json& d) { SetPlayer(d, "account", -1); }, "record 1: account: -1 is not a whole number from 0 to 255"},
+    {"players", [](json& d) { SetPlayer(d, "account", 256); },
+     "record 1: account: 256 is not a whole number from 0 to 255"},
+    {"players", [](json& d) { SetPlayer(d, "account", -1); },
+     "record 1: account: -1 is not a whole number from 0 to 255"},
     {"players", [](json& d) { SetPlayer(d, "account", 1.5); }, "record 1: account: 1.5 is not a whole number"},
     {"players", [](json& d) { SetPlayer(d, "account", "3"); }, "record 1: account: \"3\" is not a whole number"},
-    {"players", [](json& d) { SetPlayer(d, "fights_left", 256); }, "record 1: fights_left: 256 is not a whole number from 0 to 255"},
-    {"players", [](json& d) { SetPlayer(d, "beer_challenges", 32768); }, "record 1: beer_challenges: 32768 is not a whole number from -32768 to 32767"},
-    {"players", [](json& d) { SetPlayer(d, "times_relieved", -32769); }, "record 1: times_relieved: -32769 is not a whole number"},
-    {"players", [](json& d) { SetPlayer(d, "contests_won", 18446744073709551615u); }, "record 1: contests_won: 18446744073709551615 is not"},
+    {"players", [](json& d) { SetPlayer(d, "fights_left", 256); },
+     "record 1: fights_left: 256 is not a whole number from 0 to 255"},
+    {"players", [](json& d) { SetPlayer(d, "beer_challenges", 32768); },
+     "record 1: beer_challenges: 32768 is not a whole number from -32768 to 32767"},
+    {"players", [](json& d) { SetPlayer(d, "times_relieved", -32769); },
+     "record 1: times_relieved: -32769 is not a whole number"},
+    {"players", [](json& d) { SetPlayer(d, "contests_won", 18446744073709551615u); },
+     "record 1: contests_won: 18446744073709551615 is not"},
     {"players", [](json& d) { SetPlayer(d, "alive", 1); }, "record 1: alive: 1 is not true or false"},
-    {"players", [](json& d) { SetPlayer(d, "name", std::string(51, 'n')); }, "record 1: name: 51 characters, at most 50"},
-    {"players", [](json& d) { SetPlayer(d, "handle", "☺☺☺☺☺☺☺☺☺☺☺☺☺☺☺☺☺☺☺☺☺"); }, "record 1: handle: 21 characters, at most 20"},
+    {"players", [](json& d) { SetPlayer(d, "name", std::string(51, 'n')); },
+     "record 1: name: 51 characters, at most 50"},
+    {"players", [](json& d) { SetPlayer(d, "handle", "☺☺☺☺☺☺☺☺☺☺☺☺☺☺☺☺☺☺☺☺☺"); },
+     "record 1: handle: 21 characters, at most 20"},
     {"players", [](json& d) { SetPlayer(d, "handle", "5 €"); }, "record 1: handle: U+20AC is not in code page 437"},
-    {"players", [](json& d) { SetPlayer(d, "handle", "tab\there"); }, "record 1: handle: U+0009 is not in code page 437"},
+    {"players", [](json& d) { SetPlayer(d, "handle", "tab\there"); },
+     "record 1: handle: U+0009 is not in code page 437"},
     {"players", [](json& d) { SetPlayer(d, "name", 7); }, "record 1: name: 7 is not a text"},
-    {"players", [](json& d) { SetPlayer(d, "addon_bytes", {1, 2}); }, "record 1: addon_bytes: [1,2] is not a list of 3 whole numbers from 0 to 255"},
-    {"players", [](json& d) { SetPlayer(d, "addon_bytes", {1, 2, 256}); }, "record 1: addon_bytes: [1,2,256] is not a list of 3"},
+    {"players",
+     [](json& d) {
+       SetPlayer(d, "addon_bytes", {1, 2});
+     },
+     "record 1: addon_bytes: [1,2] is not a list of 3 whole numbers from 0 to 255"},
+    {"players",
+     [](json& d) {
+       SetPlayer(d, "addon_bytes", {1, 2, 256});
+     },
+     "record 1: addon_bytes: [1,2,256] is not a list of 3"},
     {"monsters", [](json& d) { d["monsters"].erase(130); }, "monsters: 130 monsters; a complete set holds 131"},
-    {"monsters", [](json& d) { d["monsters"].push_back(d["monsters"][0]); }, "monsters: 132 monsters; a complete set holds 131"},
-    {"monsters", [](json& d) { SetMonster(d, "strength", 2147483648LL); }, "record 1: strength: 2147483648 is not a whole number from -2147483648 to 2147483647"},
+    {"monsters", [](json& d) { d["monsters"].push_back(d["monsters"][0]); },
+     "monsters: 132 monsters; a complete set holds 131"},
+    {"monsters", [](json& d) { SetMonster(d, "strength", 2147483648LL); },
+     "record 1: strength: 2147483648 is not a whole number from -2147483648 to 2147483647"},
     {"monsters", [](json& d) { SetMonster(d, "gold", -2147483649LL); }, "record 1: gold: -2147483649 is not"},
-    {"monsters", [](json& d) { SetMonster(d, "death_message", std::string(101, 'd')); }, "record 1: death_message: 101 characters, at most 100"},
-    {"monsters", [](json& d) { SetMonster(d, "weapon", std::string(61, 'w')); }, "record 1: weapon: 61 characters, at most 60"},
-    {"monsters", [](json& d) { d["monsters"][12]["level"] = 1; }, "record 13: level: 1, but this record stands at level 2"},
-    {"monsters", [](json& d) { d["monsters"][12]["number"] = 3; }, "record 13: number: 3, but this record stands at number 2"},
+    {"monsters", [](json& d) { SetMonster(d, "death_message", std::string(101, 'd')); },
+     "record 1: death_message: 101 characters, at most 100"},
+    {"monsters", [](json& d) { SetMonster(d, "weapon", std::string(61, 'w')); },
+     "record 1: weapon: 61 characters, at most 60"},
+    {"monsters", [](json& d) { d["monsters"][12]["level"] = 1; },
+     "record 13: level: 1, but this record stands at level 2"},
+    {"monsters", [](json& d) { d["monsters"][12]["number"] = 3; },
+     "record 13: number: 3, but this record stands at number 2"},
 };
 
 class ImportRefusalTest : public ImportTest {
@@ -107,7 +130,8 @@ TEST_F(ImportRefusalTest, TextsThatAreNoJsonAndKeysGivenTwice) {
       {"", "not JSON: "},
       {"{\"format\": ", "not JSON: "},
       {"[1, 2]", "not a JSON object"},
-      {"{\"format\": \"flushcfg-players\", \"version\": 1, \"version\": 1, \"players\": []}", "\"version\": given twice"},
+      {"{\"format\": \"flushcfg-players\", \"version\": 1, \"version\": 1, \"players\": []}",
+       "\"version\": given twice"},
       {"{\"players\": [{\"name\": \"a\", \"name\": \"b\"}]}", "record 1: \"name\": given twice"},
       {"{\"players\": [{}, {\"addon_bytes\": [{\"x\": 1, \"x\": 2}]}]}", "record 2: \"x\": given twice"},
       {"\xFF", "not JSON: "},
@@ -178,8 +202,8 @@ TEST_F(ImportTest, TheDemoFilesComeBackByteForByte) {
 // and the add-on's bytes.
 std::string AsTheGameReadsIt(const PlayerRecord& p) {
   std::string read = p.Name + '|' + p.Handle + '|';
-  for (int number : {int{p.Account}, int{p.BeerChallenges}, int{p.ContestsWon}, int{p.TimesRelieved},
-                     int{p.FightsLeft}, int{p.Bytes[79]}, int{p.Bytes[87]}, int{p.Bytes[88]}})
+  for (int number : {int{p.Account}, int{p.BeerChallenges}, int{p.ContestsWon}, int{p.TimesRelieved}, int{p.FightsLeft},
+                     int{p.Bytes[79]}, int{p.Bytes[87]}, int{p.Bytes[88]}})
     read += std::to_string(number) + ',';
   for (uint8_t flag : {p.ChallengedYet, p.OrderedDrink, p.Laid, p.VisitedTroll, p.Alive, p.Relieved, p.SearchedYet})
     read += flag != 0 ? 'Y' : 'N';
@@ -205,13 +229,16 @@ TEST_F(ImportTest, FuzzedMonstersReadTheSameAndComeBackWholeTheSecondTime) {
   const std::string imported = ExportThenImport(*this, "monsters");
   ASSERT_EQ(imported.size(), fuzzed.size());
   for (int k = 0; k < CompleteMonsterCount; ++k) {
-    const MonsterRecord before = DecodeMonsterRecord(reinterpret_cast<const uint8_t*>(fuzzed.data()) + k * MonsterRecordSize);
-    const MonsterRecord after = DecodeMonsterRecord(reinterpret_cast<const uint8_t*>(imported.data()) + k * MonsterRecordSize);
+    const MonsterRecord before =
+        DecodeMonsterRecord(reinterpret_cast<const uint8_t*>(fuzzed.data()) + k * MonsterRecordSize);
+    const MonsterRecord after =
+        DecodeMonsterRecord(reinterpret_cast<const uint8_t*>(imported.data()) + k * MonsterRecordSize);
     EXPECT_EQ(after.Name, before.Name) << k;
     EXPECT_EQ(after.Weapon, before.Weapon) << k;
     EXPECT_EQ(after.DeathMessage, before.DeathMessage) << k;
     EXPECT_EQ(std::tie(after.Strength, after.Gold, after.ExperiencePoints, after.HitPoints),
-              std::tie(before.Strength, before.Gold, before.ExperiencePoints, before.HitPoints)) << k;
+              std::tie(before.Strength, before.Gold, before.ExperiencePoints, before.HitPoints))
+        << k;
   }
   EXPECT_EQ(ExportThenImport(*this, "monsters"), imported);
 }
@@ -236,7 +263,8 @@ TEST_F(ImportTest, TextsAreCountedInStoredBytesNotInUtf8Bytes) {
   document["players"][0]["name"] = name;
   drive.WriteFile("FLUSHKO/input.json", document.dump());
   ASSERT_EQ(Run({"import", "players", "input.json"}).status, 0);
-  const PlayerRecord player = DecodePlayerRecord(reinterpret_cast<const uint8_t*>(drive.ReadFile("FLUSHKO/FPLYRS.DAT").data()));
+  const PlayerRecord player =
+      DecodePlayerRecord(reinterpret_cast<const uint8_t*>(drive.ReadFile("FLUSHKO/FPLYRS.DAT").data()));
   EXPECT_EQ(player.Name, std::string(50, '\xB2'));
 }
 
@@ -297,8 +325,8 @@ TEST_F(ImportBackTest, EveryValueAFieldsBytesCanHoldComesBackByteForByte) {
   for (int k = 0; k < CompleteMonsterCount; ++k) {
     auto* record = reinterpret_cast<uint8_t*>(monsters.data()) + k * MonsterRecordSize;
     const int32_t extreme = k % 2 == 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
-    for (int offset : {MonsterOffset::Strength, MonsterOffset::Gold, MonsterOffset::ExperiencePoints,
-                       MonsterOffset::HitPoints})
+    for (int offset :
+         {MonsterOffset::Strength, MonsterOffset::Gold, MonsterOffset::ExperiencePoints, MonsterOffset::HitPoints})
       WriteInt32(record + offset, extreme);
   }
   drive.WriteFile("FLUSHKO/BENEMY.DAT", monsters);
@@ -429,8 +457,9 @@ TEST_F(ImportBackTest, IfUnchangedWritesOnlyOntoTheFileTheExportNames) {
     if (c.status == 0) {
       EXPECT_EQ(drive.ReadFile("FLUSHKO/FPLYRS.DAT")[PlayerOffset::FightsLeft], 7);
     } else {
-      EXPECT_EQ(result.err, "flushcfg: C:\\FLUSHKO\\FPLYRS.DAT: changed since the export (--if-unchanged); "
-                            "nothing written\n");
+      EXPECT_EQ(result.err,
+                "flushcfg: C:\\FLUSHKO\\FPLYRS.DAT: changed since the export (--if-unchanged); "
+                "nothing written\n");
       EXPECT_EQ(DriveContents(), before) << c.name;
     }
   }
@@ -454,9 +483,9 @@ TEST_F(ImportBackTest, IfUnchangedNeedsTheExportsSource) {
 
 TEST_F(ImportBackTest, AMalformedSourceIsAFault) {
   drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes({SamplePlayer("a", "b")}));
-  for (const json& source : {json(5), json({{"size", 1}}), json({{"size", -1}, {"sha256", std::string(64, 'a')}}),
-                             json({{"size", 1}, {"sha256", "abc"}}),
-                             json({{"size", 1}, {"sha256", std::string(64, 'a')}, {"x", 1}})}) {
+  for (const json& source :
+       {json(5), json({{"size", 1}}), json({{"size", -1}, {"sha256", std::string(64, 'a')}}),
+        json({{"size", 1}, {"sha256", "abc"}}), json({{"size", 1}, {"sha256", std::string(64, 'a')}, {"x", 1}})}) {
     json document = ExportedPlayers();
     document["source"] = source;
     WriteInput(document);
@@ -476,8 +505,8 @@ TEST_F(ImportBackTest, QuietDropsTheOutcomeLineAndKeepsTheWarnings) {
   json document = ExportedPlayers();
   document["players"][0]["fights_left"] = 200;
   WriteInput(document);
-  for (const CommandResult& result : {Run({"-q", "import", "players", "input.json", "--dry-run"}),
-                                      Run({"-q", "import", "players", "input.json"})}) {
+  for (const CommandResult& result :
+       {Run({"-q", "import", "players", "input.json", "--dry-run"}), Run({"-q", "import", "players", "input.json"})}) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "flushcfg: input.json: warning: record 1: fights_left: 200 is outside 0 to 99\n");

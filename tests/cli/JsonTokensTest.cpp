@@ -34,8 +34,7 @@ TEST(JsonTokensTest, ValidTexts) {
   const struct {
     std::string_view text, tokens;
   } cases[] = {
-      {R"({"a": [1, -2.5e+3, true, false, null], "b": {}})",
-       "{ k:a [ n:1 n:-2.5e+3 t f 0 ] k:b { } } end"},
+      {R"({"a": [1, -2.5e+3, true, false, null], "b": {}})", "{ k:a [ n:1 n:-2.5e+3 t f 0 ] k:b { } } end"},
       {" \r\n\t[ ] ", "[ ] end"},
       {R"("\"\\\/\b\f\n\r\t")", "s:\"\\/\b\f\n\r\t end"},
       {R"(["\u0041\u00e9\u2400\ud83d\ude00", "é☺"])", "[ s:Aé␀😀 s:é☺ ] end"},

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 class FirstTimeSetup : public ProgramTest {
  protected:
   // Runs the dialogue with these keys for the two paths, and Enter at the three numbers.
@@ -81,8 +80,8 @@ TEST_F(FirstTimeSetup, AtTheRootBothPathsAreTheRoot) {
 
 struct PathKeysCase {
   const char* name;
-  std::string keys;   // ends with Enter
-  std::string path;   // LordPath afterwards
+  std::string keys;  // ends with Enter
+  std::string path;  // LordPath afterwards
 };
 
 TEST_F(FirstTimeSetup, PathEditorKeys) {
@@ -134,7 +133,8 @@ TEST_F(FirstTimeSetup, NineCharacterPieceEmptiesThePath) {
     Keys(console, typed);
     EXPECT_THROW(CreateSettings(), OutOfKeys);
     EXPECT_EQ(console.RowTrimmed(7), "  Invalid length of directory. (you went over 8 characters somewhere)");
-    EXPECT_EQ(ColorRows(CurrentScreen(), 7, 7), "  %%%%%%% %%%%%% %% %%%%%%%%%% %%%% %%%% %%%% % %%%%%%%%%% %%%%%%%%%%");
+    EXPECT_EQ(ColorRows(CurrentScreen(), 7, 7),
+              "  %%%%%%% %%%%%% %% %%%%%%%%%% %%%% %%%% %%%% % %%%%%%%%%% %%%%%%%%%%");
     EXPECT_EQ(console.RowTrimmed(8), "");
     EXPECT_EQ(console.RowTrimmed(9), "<MORE>");
   }
@@ -204,6 +204,7 @@ TEST_F(FirstTimeSetup, NumberPrompts) {
     EXPECT_EQ(Settings.RandomMessages, c.stored[1]);
     EXPECT_EQ(Settings.ChallengesPerDay, c.stored[2]);
     EXPECT_EQ(drive.ReadFile("FLUSHKO.CFG"), "C:\\\r\nC:\\\r\n" + std::to_string(c.stored[0]) + "\r\n" +
-                                                 std::to_string(c.stored[1]) + "\r\n" + std::to_string(c.stored[2]) + "\r\n");
+                                                 std::to_string(c.stored[1]) + "\r\n" + std::to_string(c.stored[2]) +
+                                                 "\r\n");
   }
 }

@@ -12,10 +12,18 @@ struct PathCase {
 
 TEST(PathRules, PiecesOfAtMostEightCharacters) {
   const PathCase cases[] = {
-      {"C:\\ABCDEFGH\\", true},   {"C:\\ABCDEFGHI\\", false}, {"C:\\ABCDEFGHI", false},
-      {"C:\\ABCDEFGH", true},     {"C:\\", true},             {"\\LORD\\", true},
-      {"LORD\\", true},           {"C:\\DOORS\\LORD\\", true}, {"", true},
-      {"ABCDEFGHI", false},       {"ABCDEFGHI\\LORD\\", false}, {"C:\\DOORS\\ABCDEFGHI\\X\\", false},
+      {"C:\\ABCDEFGH\\", true},
+      {"C:\\ABCDEFGHI\\", false},
+      {"C:\\ABCDEFGHI", false},
+      {"C:\\ABCDEFGH", true},
+      {"C:\\", true},
+      {"\\LORD\\", true},
+      {"LORD\\", true},
+      {"C:\\DOORS\\LORD\\", true},
+      {"", true},
+      {"ABCDEFGHI", false},
+      {"ABCDEFGHI\\LORD\\", false},
+      {"C:\\DOORS\\ABCDEFGHI\\X\\", false},
       {"C:\\\\\\", true},
   };
   for (const PathCase& c : cases) {
@@ -26,14 +34,28 @@ TEST(PathRules, PiecesOfAtMostEightCharacters) {
 
 TEST(PathRules, CharactersThatABatchCommandCannotTake) {
   const PathCase cases[] = {
-      {"C:\\DOORS\\LORD\\", true}, {"C:\\LORD 2\\", false}, {"C:\\A&B\\", false}, {"C:\\A|B\\", false},
-      {"C:\\A<B\\", false},       {"C:\\A>B\\", false},    {"C:\\A^B\\", false}, {"C:\\A%B\\", false},
-      {"C:\\A\"B\\", false},      {"C:\\A\tB\\", false},   {std::string("C:\\A\x7F\\"), false},
-      {"C:\\A_B-1.X\\", true},    {"", true},
+      {"C:\\DOORS\\LORD\\", true},
+      {"C:\\LORD 2\\", false},
+      {"C:\\A&B\\", false},
+      {"C:\\A|B\\", false},
+      {"C:\\A<B\\", false},
+      {"C:\\A>B\\", false},
+      {"C:\\A^B\\", false},
+      {"C:\\A%B\\", false},
+      {"C:\\A\"B\\", false},
+      {"C:\\A\tB\\", false},
+      {std::string("C:\\A\x7F\\"), false},
+      {"C:\\A_B-1.X\\", true},
+      {"", true},
       // A colon only after a drive letter, at the start, then the root: anything else would
       // give FLUSHKO.BAT a drive line that runs a program, or a CD line missing a letter.
-      {"C:", true},               {"d:\\X\\", true},       {"LORD:\\X\\", false}, {"C:LORD\\", false},
-      {"1:\\X\\", false},          {":\\X\\", false},      {"C:\\A:B\\", false},
+      {"C:", true},
+      {"d:\\X\\", true},
+      {"LORD:\\X\\", false},
+      {"C:LORD\\", false},
+      {"1:\\X\\", false},
+      {":\\X\\", false},
+      {"C:\\A:B\\", false},
   };
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.path);
@@ -51,8 +73,8 @@ TEST(PathRules, ThePathWithItsBackslashFitsTwoHundredFiftyFive) {
   };
   ASSERT_EQ(pieces(255).back(), 'A');
   const PathCase cases[] = {
-      {pieces(254), true},         {pieces(255), false},         {pieces(254) + "\\", true},
-      {pieces(255) + "\\", false}, {"", true},                   {"C:\\", true},
+      {pieces(254), true},         {pieces(255), false}, {pieces(254) + "\\", true},
+      {pieces(255) + "\\", false}, {"", true},           {"C:\\", true},
   };
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.path.size());
@@ -63,8 +85,8 @@ TEST(PathRules, ThePathWithItsBackslashFitsTwoHundredFiftyFive) {
 // One rule wherever a path is stored: pieces, capacity and characters together.
 TEST(PathRules, AValidPathKeepsEveryRule) {
   const PathCase cases[] = {
-      {"C:\\DOORS\\LORD\\", true}, {"C:\\ABCDEFGHI\\", false}, {"C:\\LO:RD\\", false},
-      {"C:\\MY LORD\\", false},     {std::string(255, 'A'), false}, {"", true},
+      {"C:\\DOORS\\LORD\\", true}, {"C:\\ABCDEFGHI\\", false},     {"C:\\LO:RD\\", false},
+      {"C:\\MY LORD\\", false},    {std::string(255, 'A'), false}, {"", true},
   };
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.path);

@@ -100,16 +100,11 @@ TEST_F(SetupEditor, FieldKeys) {
       {"typing goes on past the number field", 3, "12345{Enter}"},
   };
   const SettingsRecord expected[] = {
-      {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 42, 6, 3},
-      {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 50, 6, 3},
-      {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 5, 16, 3},
-      {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 5, 6, 7},
-      {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 9, 6, 3},
-      {"D:\\GAMES\\", "C:\\LORD\\FLUSHKO\\", 5, 6, 3},
-      {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\X\\", 5, 6, 3},
-      {"C:\\LORD\\", "D:\\LORD\\FLUSHKO\\", 5, 6, 3},
-      {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 51, 6, 3},
-      {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 99, 6, 3},
+      {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 42, 6, 3},   {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 50, 6, 3},
+      {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 5, 16, 3},   {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 5, 6, 7},
+      {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 9, 6, 3},    {"D:\\GAMES\\", "C:\\LORD\\FLUSHKO\\", 5, 6, 3},
+      {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\X\\", 5, 6, 3}, {"C:\\LORD\\", "D:\\LORD\\FLUSHKO\\", 5, 6, 3},
+      {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 51, 6, 3},   {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", 99, 6, 3},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].name);
@@ -127,7 +122,11 @@ TEST_F(SetupEditor, FieldKeys) {
 }
 
 TEST_F(SetupEditor, NumberLimits) {
-  struct { int item; const char* typed; int16_t stored; } cases[] = {
+  struct {
+    int item;
+    const char* typed;
+    int16_t stored;
+  } cases[] = {
       {3, "150{Enter}", 99},   {5, "15{Enter}", 10}, {3, "0{Enter}", 0},
       {4, "99999{Enter}", 99}, {5, "10{Enter}", 10}, {4, "0099{Enter}", 99},
   };
@@ -242,11 +241,14 @@ TEST_F(SetupEditor, InvalidPathKeepsTheOldOne) {
             "  222 222222");
   EXPECT_EQ(console.RowTrimmed(16), "<MORE>");
 
-  struct { std::string stored; std::string keys; } cases[] = {
+  struct {
+    std::string stored;
+    std::string keys;
+  } cases[] = {
       {"C:\\LORD\\FLUSHKO\\", "c:\\abcdefghi\\{Enter} "},
       {"C:\\LORD\\FLUSHKO\\", "c:\\abcdefghi{Enter} "},
-      {"C:\\MY LORD\\", "{Enter} "},      // a blank from a hand-edited file, checked again on Enter
-      {"C:\\LORD&X\\", "{Enter} "},       // a batch special from a hand-edited file
+      {"C:\\MY LORD\\", "{Enter} "},                  // a blank from a hand-edited file, checked again on Enter
+      {"C:\\LORD&X\\", "{Enter} "},                   // a batch special from a hand-edited file
       {"C:\\LORD\\FLUSHKO\\", "lord:\\x\\{Enter} "},  // a colon that is no drive's
       {"C:\\LORD\\FLUSHKO\\", LongestPathWithoutBackslash() + "{Enter} "},  // no room for the backslash
   };
@@ -279,7 +281,8 @@ TEST_F(SetupEditor, LeavingWritesTheFileAndPutsTheMainMenuBack) {
     MarkerRow = 12;
     Keys(console, leave);
     RunMenuFunction('S');
-    EXPECT_EQ(drive.ReadFile("FLUSHKO.CFG"), "C:\\LORD\\\r\nC:\\FL\\\r\n150\r\n6\r\n3") << "written though nothing changed";
+    EXPECT_EQ(drive.ReadFile("FLUSHKO.CFG"), "C:\\LORD\\\r\nC:\\FL\\\r\n150\r\n6\r\n3")
+        << "written though nothing changed";
     EXPECT_EQ(MarkerRow, 12);
     EXPECT_EQ(console.RowTrimmed(9), "  [S]etup the Flushko (do this FIRST!)");
     EXPECT_EQ(console.RowTrimmed(12), "\xFE [P]layer Editor (for the Flushko)");
@@ -305,7 +308,7 @@ TEST_F(SetupEditor, MarkerKeysChooseTheField) {
   drive.WriteFile("FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FL\\\r\n5\r\n6\r\n3\r\n");
   Keys(console, "{Down}{Down}{Enter}7{Enter}");  // row 7: item 3
   Keys(console, "{Up}{Up}{Up}{Enter}4{Enter}");  // wraps to row 9: item 5
-  Keys(console, "42{Enter}");                     // a digit opens its item
+  Keys(console, "42{Enter}");                    // a digit opens its item
   Keys(console, "xzq");
   RunSetupEditor();
   EXPECT_EQ(drive.ReadFile("FLUSHKO.CFG"), "C:\\LORD\\\r\nC:\\FL\\\r\n7\r\n2\r\n4");

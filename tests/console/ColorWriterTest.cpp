@@ -13,8 +13,7 @@ TEST_F(ColorWriter, EveryCodeCharacterSelectsItsColour) {
     SCOPED_TRACE(codes[i]);
     EXPECT_EQ(ColorOfCode(codes[i]), static_cast<int>(i) + 1);
   }
-  for (char notACode : std::string_view("A ^&*`"))
-    EXPECT_EQ(ColorOfCode(notACode), -1) << notACode;
+  for (char notACode : std::string_view("A ^&*`")) EXPECT_EQ(ColorOfCode(notACode), -1) << notACode;
 }
 
 TEST_F(ColorWriter, TheMenuExampleIsWrittenInItsColours) {
@@ -43,18 +42,14 @@ TEST_P(ColorWriterCases, WritesTextAndLeavesColour) {
   EXPECT_EQ(CursorColumn(), c.cursorColumnAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ColorWriterCases, ::testing::Values(
-    WriterCase{"", "", LightGrey, 1},
-    WriterCase{"%50 plain", "%50 plain", LightGrey, 10},
-    WriterCase{"`2", "", Green, 1},
-    WriterCase{"`2`%", "", White, 1},
-    WriterCase{"ab`0", "ab", LightGreen, 3},
-    WriterCase{"`!x", "x", LightCyan, 2},
-    // A backquote with no code after it (from a file) shows as it stands and the writer goes on.
-    WriterCase{"a`Zb`4c", "a`Zbc", Red, 6},
-    WriterCase{"end`", "end`", LightGrey, 5},
-    WriterCase{"``2x", "`x", Green, 3},
-    WriterCase{"`", "`", LightGrey, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ColorWriterCases,
+    ::testing::Values(WriterCase{"", "", LightGrey, 1}, WriterCase{"%50 plain", "%50 plain", LightGrey, 10},
+                      WriterCase{"`2", "", Green, 1}, WriterCase{"`2`%", "", White, 1},
+                      WriterCase{"ab`0", "ab", LightGreen, 3}, WriterCase{"`!x", "x", LightCyan, 2},
+                      // A backquote with no code after it (from a file) shows as it stands and the writer goes on.
+                      WriterCase{"a`Zb`4c", "a`Zbc", Red, 6}, WriterCase{"end`", "end`", LightGrey, 5},
+                      WriterCase{"``2x", "`x", Green, 3}, WriterCase{"`", "`", LightGrey, 2}));
 
 TEST_F(ColorWriter, TheBackgroundIsKeptUnderCodedText) {
   SetBackground(Blue);

@@ -135,7 +135,9 @@ TEST_F(ConsoleOperations, ConsoleReadLineEditsAndEndsOnEnter) {
   EXPECT_EQ(CursorRow(), 21);
   EXPECT_EQ(CursorColumn(), 1);
 
-  console.Type("xyz\x1b" "q\r");
+  console.Type(
+      "xyz\x1b"
+      "q\r");
   EXPECT_EQ(ConsoleReadLine(), "q") << "Esc removes everything typed";
   EXPECT_EQ(console.RowTrimmed(21), "q");
 }

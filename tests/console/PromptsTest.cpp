@@ -92,9 +92,15 @@ struct AnswerCase {
 TEST_F(Prompts, AskYesNoAnswers) {
   // F-key combinations deliver scan code 89, the code of Y: never a yes.
   const AnswerCase cases[] = {
-      {"y", 'N', 'Y'},                {"Y", 'N', 'Y'},        {"n", 'Y', 'N'},
-      {"{Enter}", 'N', 'N'},          {"{Enter}", 'Y', 'Y'},  {"5{Esc}y", 'N', 'Y'},
-      {"{Scan89}{Enter}", 'N', 'N'},  {"{Scan78}y", 'N', 'Y'}, {"{Scan13}n", 'Y', 'N'},
+      {"y", 'N', 'Y'},
+      {"Y", 'N', 'Y'},
+      {"n", 'Y', 'N'},
+      {"{Enter}", 'N', 'N'},
+      {"{Enter}", 'Y', 'Y'},
+      {"5{Esc}y", 'N', 'Y'},
+      {"{Scan89}{Enter}", 'N', 'N'},
+      {"{Scan78}y", 'N', 'Y'},
+      {"{Scan13}n", 'Y', 'N'},
   };
   for (const AnswerCase& c : cases) {
     Keys(console, c.keys);

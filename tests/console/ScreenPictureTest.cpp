@@ -21,9 +21,13 @@ using ScreenPicture = ConsoleTest;
 TEST_F(ScreenPicture, EachRunOfOneColourIsOneTextWithACellPositionPerGlyph) {
   WriteColor("  `2Go `5[S]`2 & <here>");
   const std::string svg = ScreenToSvg(CurrentScreen());
-  EXPECT_NE(svg.find("<text x=\"18 27\" y=\"12\" fill=\"#00AA00\" xml:space=\"preserve\">Go</text>"), std::string::npos) << svg;
-  EXPECT_NE(svg.find("<text x=\"45 54 63\" y=\"12\" fill=\"#AA00AA\" xml:space=\"preserve\">[S]</text>"), std::string::npos) << svg;
-  EXPECT_NE(svg.find("<text x=\"81 90 99 108 117 126 135 144\" y=\"12\" fill=\"#00AA00\" xml:space=\"preserve\">&amp; &lt;here&gt;</text>"),
+  EXPECT_NE(svg.find("<text x=\"18 27\" y=\"12\" fill=\"#00AA00\" xml:space=\"preserve\">Go</text>"), std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<text x=\"45 54 63\" y=\"12\" fill=\"#AA00AA\" xml:space=\"preserve\">[S]</text>"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<text x=\"81 90 99 108 117 126 135 144\" y=\"12\" fill=\"#00AA00\" xml:space=\"preserve\">&amp; "
+                     "&lt;here&gt;</text>"),
             std::string::npos)
       << "a blank inside a run keeps its cell: " << svg;
   EXPECT_EQ(Count(svg, "<text"), 3);
@@ -33,7 +37,9 @@ TEST_F(ScreenPicture, GlyphsAreTheCodePage437Ones) {
   MoveCursor(1, 25);
   WriteText("\xFE\xC4\xB3\xDB");
   const std::string svg = ScreenToSvg(CurrentScreen());
-  EXPECT_NE(svg.find("y=\"396\" fill=\"#AAAAAA\" xml:space=\"preserve\">\u25A0\u2500\u2502\u2588</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("y=\"396\" fill=\"#AAAAAA\" xml:space=\"preserve\">\u25A0\u2500\u2502\u2588</text>"),
+            std::string::npos)
+      << svg;
 }
 
 TEST_F(ScreenPicture, BackgroundsAreOneRectPerRunAndTheCursorAnUnderline) {
@@ -50,8 +56,10 @@ TEST_F(ScreenPicture, BackgroundsAreOneRectPerRunAndTheCursorAnUnderline) {
   ShowCursor();
   const std::string svg = ScreenToSvg(CurrentScreen());
   EXPECT_EQ(Count(svg, "<rect"), 4) << svg;
-  EXPECT_NE(svg.find("<rect x=\"261\" y=\"64\" width=\"90\" height=\"16\" fill=\"#0000AA\"/>"), std::string::npos) << svg;
-  EXPECT_NE(svg.find("<rect x=\"351\" y=\"64\" width=\"18\" height=\"16\" fill=\"#AA0000\"/>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<rect x=\"261\" y=\"64\" width=\"90\" height=\"16\" fill=\"#0000AA\"/>"), std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<rect x=\"351\" y=\"64\" width=\"18\" height=\"16\" fill=\"#AA0000\"/>"), std::string::npos)
+      << svg;
   EXPECT_NE(svg.find("<rect x=\"261\" y=\"78\" width=\"9\" height=\"2\" fill=\"#FFFF55\"/>"), std::string::npos)
       << "the cursor in the cell's own colour: " << svg;
 }

@@ -72,12 +72,12 @@ TEST(TerminalKeys, ModifiersAreStripped) {
 
 TEST(TerminalKeys, UnknownSequencesAreDroppedNotTyped) {
   const SequenceCase cases[] = {
-      {"\x1b[99~x", "120"},          // no such key, then x
+      {"\x1b[99~x", "120"},               // no such key, then x
       {"\x1b[200~ab\x1b[201~", "97 98"},  // bracketed paste marks
-      {"\x1b[<0;10;5M", ""},        // a mouse report
-      {"\x1b[?1;2c", ""},           // a reply to a query
-      {"\x1b[I\x1b[O", ""},         // focus in and out
-      {"\x1b[E", ""},               // keypad 5
+      {"\x1b[<0;10;5M", ""},              // a mouse report
+      {"\x1b[?1;2c", ""},                 // a reply to a query
+      {"\x1b[I\x1b[O", ""},               // focus in and out
+      {"\x1b[E", ""},                     // keypad 5
       {"\x1bOZ", ""},
       {"\x1b[[Z", ""},
       {"\x1b[12345678901234567890~", ""},  // an absurd number does not overflow into a key
@@ -92,8 +92,8 @@ TEST(TerminalKeys, PlainBytes) {
       {"\n", "13"},
       {"\x7f", "8"},
       {"\x08", "8"},
-      {"\x03", "3"},        // Ctrl-C reaches the console as a key
-      {"\x1a", "26"},       // Ctrl-Z too; the backend suspends on it
+      {"\x03", "3"},   // Ctrl-C reaches the console as a key
+      {"\x1a", "26"},  // Ctrl-Z too; the backend suspends on it
       {"\t", "9"},
   };
   for (const SequenceCase& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << "bytes " << c.bytes;
@@ -112,13 +112,10 @@ TEST(TerminalKeys, EscapeAloneWaitsForTheTimeout) {
 
 TEST(TerminalKeys, EscapeFollowedByOtherKeys) {
   const SequenceCase cases[] = {
-      {"\x1bq", "27 113"},          // Esc then q (or Alt-q)
-      {"\x1b\x1b", "27 27"},
-      {"\x1b\x1b[A", "27 0:72"},
-      {"\x1b[", "27 91"},           // Esc then [, timed out
-      {"\x1bO", "27 79"},
-      {"\x1b[1;5", ""},             // a sequence cut off by the timeout is dropped
-      {"\x1b[1\r", "13"},           // a byte that cannot belong ends a broken sequence
+      {"\x1bq", "27 113"},                                                   // Esc then q (or Alt-q)
+      {"\x1b\x1b", "27 27"}, {"\x1b\x1b[A", "27 0:72"}, {"\x1b[", "27 91"},  // Esc then [, timed out
+      {"\x1bO", "27 79"},    {"\x1b[1;5", ""},  // a sequence cut off by the timeout is dropped
+      {"\x1b[1\r", "13"},                       // a byte that cannot belong ends a broken sequence
   };
   for (const SequenceCase& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << "bytes " << c.bytes + 1;
 }
@@ -136,15 +133,15 @@ TEST(TerminalKeys, SequenceSplitAcrossReads) {
 
 TEST(TerminalKeys, Utf8MapsToCodePage437) {
   const SequenceCase cases[] = {
-      {"\xc3\xa9", "130"},            // é
+      {"\xc3\xa9", "130"},              // é
       {"\xc3\x87\xc3\xbc", "128 129"},  // Çü
-      {"\xe2\x96\xa0", "254"},        // ■
-      {"\xe2\x95\x94", "201"},        // ╔
-      {"\xc2\xa0", "255"},            // no-break space
-      {"\xe2\x82\xac", ""},           // € has no place in the code page
-      {"\xf0\x9f\x98\x80z", "122"},   // an emoji is dropped, the next key kept
-      {"\xe2\x99\xa5", ""},           // ♥ would be byte 3, Ctrl-C: never produced
-      {"\xc3x", "120"},               // a broken character is dropped
+      {"\xe2\x96\xa0", "254"},          // ■
+      {"\xe2\x95\x94", "201"},          // ╔
+      {"\xc2\xa0", "255"},              // no-break space
+      {"\xe2\x82\xac", ""},             // € has no place in the code page
+      {"\xf0\x9f\x98\x80z", "122"},     // an emoji is dropped, the next key kept
+      {"\xe2\x99\xa5", ""},             // ♥ would be byte 3, Ctrl-C: never produced
+      {"\xc3x", "120"},                 // a broken character is dropped
       {"\xff\xfe", ""},
   };
   for (const SequenceCase& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << "bytes " << c.bytes;
@@ -176,9 +173,11 @@ TEST(TerminalKeys, CtrlCIsFoundAmongKeysTypedAhead) {
     const char* keptKeys;  // after dropping all but Ctrl-C
   };
   const Case cases[] = {
-      {"ab\x03" "c", true, "3"},
-      {"\x1b[1\x03", true, "3"},     // inside a CSI sequence
-      {"\x1b\x03", true, "3"},       // right after ESC
+      {"ab\x03"
+       "c",
+       true, "3"},
+      {"\x1b[1\x03", true, "3"},      // inside a CSI sequence
+      {"\x1b\x03", true, "3"},        // right after ESC
       {"\xc3\x03\x03", true, "3 3"},  // inside a UTF-8 character
       {"ab\x1b[A\r", false, ""},
   };
@@ -200,7 +199,10 @@ TEST(TerminalKeys, CtrlCIsFoundAmongKeysTypedAhead) {
 TEST(TerminalKeys, OverlongSequencesAreDroppedAsTheyCome) {
   const std::string longestDel = "\x1b[" + std::string(MaxSequenceBytes - 4, '0') + "3~";
   ASSERT_EQ(longestDel.size(), MaxSequenceBytes);
-  const struct { std::string bytes; const char* keys; } cases[] = {
+  const struct {
+    std::string bytes;
+    const char* keys;
+  } cases[] = {
       {longestDel, "0:83"},
       {"\x1b[0" + longestDel.substr(2) + "x", "120"},  // one byte too long: dropped, then x
       {"\x1b[" + std::string(100, ';') + "A\x1b[B", "0:80"},

@@ -33,15 +33,28 @@ struct TerminalModel {
   int foreground = -1, background = -1;
   bool bold = false, cursorShown = true, underline = false;
 
-  TerminalModel(int columns_, int rows_) : columns(columns_), rows(rows_), cells(static_cast<size_t>(columns_ * rows_)) {}
+  TerminalModel(int columns_, int rows_)
+      : columns(columns_), rows(rows_), cells(static_cast<size_t>(columns_ * rows_)) {}
   Cell& At(int c, int r) { return cells[static_cast<size_t>((r - 1) * columns + (c - 1))]; }
 
   void Play(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size();) {
       unsigned char byte = static_cast<unsigned char>(bytes[i]);
-      if (byte == '\r') { column = 1; ++i; continue; }
-      if (byte == '\n') { ASSERT_LT(row, rows) << "a line feed would scroll"; ++row; ++i; continue; }
-      if (byte == 0x1b) { i = Sequence(bytes, i); continue; }
+      if (byte == '\r') {
+        column = 1;
+        ++i;
+        continue;
+      }
+      if (byte == '\n') {
+        ASSERT_LT(row, rows) << "a line feed would scroll";
+        ++row;
+        ++i;
+        continue;
+      }
+      if (byte == 0x1b) {
+        i = Sequence(bytes, i);
+        continue;
+      }
       ASSERT_GE(byte, 0x20) << "control byte " << int(byte) << " sent";
       size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
       Cell& cell = At(column, row);
@@ -63,23 +76,42 @@ struct TerminalModel {
     if (parameters.empty() || parameters[0] != '?') {
       std::string number;
       for (char c : parameters + ";") {
-        if (c == ';') { numbers.push_back(number.empty() ? -1 : std::stoi(number)); number.clear(); }
-        else if (c != ' ') number += c;
+        if (c == ';') {
+          numbers.push_back(number.empty() ? -1 : std::stoi(number));
+          number.clear();
+        } else if (c != ' ') number += c;
       }
     }
     auto count = [&](size_t k) { return k < numbers.size() && numbers[k] > 0 ? numbers[k] : 1; };
     switch (final) {
-      case 'H': row = count(0); column = count(1); break;
+      case 'H':
+        row = count(0);
+        column = count(1);
+        break;
       case 'A': row -= count(0); break;
       case 'B': row += count(0); break;
       case 'C': column += count(0); break;
       case 'D': column -= count(0); break;
-      case 'K': for (int c = column; c <= columns; ++c) At(c, row) = Cell{" ", -1, background}; break;
-      case 'J': EXPECT_EQ(parameters, "2"); for (Cell& cell : cells) cell = Cell{" ", -1, background}; break;
+      case 'K':
+        for (int c = column; c <= columns; ++c) At(c, row) = Cell{" ", -1, background};
+        break;
+      case 'J':
+        EXPECT_EQ(parameters, "2");
+        for (Cell& cell : cells) cell = Cell{" ", -1, background};
+        break;
       case 'm': Graphics(numbers); break;
-      case 'h': EXPECT_EQ(parameters, "?25"); cursorShown = true; break;
-      case 'l': EXPECT_EQ(parameters, "?25"); cursorShown = false; break;
-      case 'q': EXPECT_EQ(parameters, "4 "); underline = true; break;
+      case 'h':
+        EXPECT_EQ(parameters, "?25");
+        cursorShown = true;
+        break;
+      case 'l':
+        EXPECT_EQ(parameters, "?25");
+        cursorShown = false;
+        break;
+      case 'q':
+        EXPECT_EQ(parameters, "4 ");
+        underline = true;
+        break;
       default: ADD_FAILURE() << "unexpected sequence final " << final;
     }
     EXPECT_TRUE(row >= 1 && row <= rows && column >= 1 && column <= columns) << "cursor off the terminal";
@@ -88,8 +120,10 @@ struct TerminalModel {
 
   void Graphics(const std::vector<int>& numbers) {
     for (int n : numbers) {
-      if (n == 0 || n == -1) { foreground = background = -1; bold = false; }
-      else if (n == 1) bold = true;
+      if (n == 0 || n == -1) {
+        foreground = background = -1;
+        bold = false;
+      } else if (n == 1) bold = true;
       else if (n == 22) bold = false;
       else if (n >= 30 && n <= 37) foreground = n - 30;
       else if (n >= 90 && n <= 97) foreground = n - 90 + 8;

@@ -49,10 +49,10 @@ TEST(CodePage437Text, CharactersWithoutAByteAndMalformedUtf8AreNamed) {
   };
   const Case cases[] = {
       {"ab€", "ab", 0x20AC},
-      {"\t", "", 0x0009},    // a control character is not its glyph
+      {"\t", "", 0x0009},  // a control character is not its glyph
       {"x\n", "x", 0x000A},
-      {"\xC3", "", 0xFFFD},  // cut short
-      {"\xC0\xA0", "", 0xFFFD},  // overlong
+      {"\xC3", "", 0xFFFD},          // cut short
+      {"\xC0\xA0", "", 0xFFFD},      // overlong
       {"\xED\xA0\x80", "", 0xFFFD},  // a surrogate
       {"\xF0\x9F\x98\x80", "", 0x1F600},
   };

@@ -30,9 +30,12 @@ TEST(ProgramStop, EveryFaultThatReachesMainStopsWithARuntimeErrorLineOrItsOwnEnd
   } cases[] = {
       {"runtime error", [] { throw RuntimeError(ErrorAccessDenied); }, 5,
        "Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n"},
-      {"program end", [] { throw ProgramEnd{255, "^C\r\n"}; }, 255, "\\^C\r\n"},
-      {"string index", [] { std::string().erase(3, 1); }, 201,
-       "Runtime error 201 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n"},
+      {"program end",
+       [] {
+         throw ProgramEnd{255, "^C\r\n"};
+       },
+       255, "\\^C\r\n"},
+      {"string index", [] { std::string().erase(3, 1); }, 201, "Runtime error 201 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n"},
       {"no memory", [] { throw std::bad_alloc(); }, 201, "Runtime error 201 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n"},
       {"test script end", [] { throw OutOfKeys(); }, 201, "Runtime error 201 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n"},
       {"no exception class", [] { throw 42; }, 201, "Runtime error 201 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n"},
@@ -46,7 +49,8 @@ TEST(ProgramStop, EveryFaultThatReachesMainStopsWithARuntimeErrorLineOrItsOwnEnd
 }
 
 TEST(ProgramStop, TheLocationNamesTheLineThatStops) {
-  const RuntimeError failure(ErrorDiskFull); const int line = __LINE__;
+  const RuntimeError failure(ErrorDiskFull);
+  const int line = __LINE__;
   char offset[16];
   std::snprintf(offset, sizeof offset, ":%04X.", line);
   EXPECT_TRUE(failure.Message().ends_with(offset)) << failure.Message();

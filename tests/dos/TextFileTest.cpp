@@ -45,11 +45,8 @@ TEST_F(TextFiles, AppendingGivesEveryLineCrLf) {
     const char* before;
     const char* after;
   } cases[] = {
-      {"a\nb\n", "a\r\nb\r\nz\r\n"},
-      {"a\nb", "a\r\nb\r\nz\r\n"},
-      {"a\r\nb\n\n", "a\r\nb\r\n\r\nz\r\n"},
-      {"\n", "\r\nz\r\n"},
-      {"a\nb\n\x1A", "a\r\nb\r\nz\r\n"},
+      {"a\nb\n", "a\r\nb\r\nz\r\n"}, {"a\nb", "a\r\nb\r\nz\r\n"},       {"a\r\nb\n\n", "a\r\nb\r\n\r\nz\r\n"},
+      {"\n", "\r\nz\r\n"},           {"a\nb\n\x1A", "a\r\nb\r\nz\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.before);

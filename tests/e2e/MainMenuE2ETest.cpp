@@ -27,7 +27,6 @@ const char* const MenuRows[] = {
 const int MenuRowNumbers[] = {3, 6, 7, 9, 10, 11, 12, 13, 14, 17};
 const std::string Marker = "\xe2\x96\xa0";  // character 254 as the terminal shows it
 
-
 // The program started on its own drive C: in C:\FLUSHKO, as a sysop would run it.
 class MainMenuE2E : public ::testing::Test {
  protected:
@@ -159,7 +158,7 @@ TEST_F(MainMenuE2E, SmallTerminalShowsANoticeUntilResized) {
   session.Resize(60, 20);
   ASSERT_TRUE(session.WaitForText("needs 80x25, now 60x20"));
   session.SendKeys({"Down"});  // dropped: nothing acts unseen
-  usleep(600000);  // time for tmux to deliver it before the resize
+  usleep(600000);              // time for tmux to deliver it before the resize
   session.Resize(100, 30);
   ASSERT_TRUE(session.WaitForText("[Esc] to Quit"));
   EXPECT_TRUE(WaitForMarker(session, 9));
@@ -193,8 +192,8 @@ TEST_F(MainMenuE2E, KeysBehindTheSizeNoticeAreDropped) {
 
 TEST_F(MainMenuE2E, HangUpOfTheTerminalEndsPromptly) {
   Options();
-  std::string command = "cd " + drive.Path("FLUSHKO").string() + " && python3 " FLUSHCFG_SOURCE_DIR
-                        "/tests/faults/hangup.py --limit 2 " FLUSHCFG_BINARY " 2>&1";
+  std::string command = "cd " + drive.Path("FLUSHKO").string() +
+                        " && python3 " FLUSHCFG_SOURCE_DIR "/tests/faults/hangup.py --limit 2 " FLUSHCFG_BINARY " 2>&1";
   const ShellRun run = RunShell(command);
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("ended after hang-up"), std::string::npos) << run.output;
@@ -221,17 +220,19 @@ TEST_F(MainMenuE2E, ABadDriveTableIsRefusedBeforeTheScreenIsTakenOver) {
   };
   const std::string cwd = drive.Path("FLUSHKO").string();
   const Case cases[] = {
-      {"C=~/bbs", 1, "flushcfg: the FLUSHKO_DRIVES entry \"C=~/bbs\" is not a drive letter, \"=\" and an absolute "
-                      "directory (as C=/srv/bbs)\n"},
-      {"C=" + drive.Root().string() + ";CC=/x", 1, "flushcfg: the FLUSHKO_DRIVES entry \"CC=/x\" is not a drive "
-                                                  "letter, \"=\" and an absolute directory (as C=/srv/bbs)\n"},
+      {"C=~/bbs", 1,
+       "flushcfg: the FLUSHKO_DRIVES entry \"C=~/bbs\" is not a drive letter, \"=\" and an absolute "
+       "directory (as C=/srv/bbs)\n"},
+      {"C=" + drive.Root().string() + ";CC=/x", 1,
+       "flushcfg: the FLUSHKO_DRIVES entry \"CC=/x\" is not a drive "
+       "letter, \"=\" and an absolute directory (as C=/srv/bbs)\n"},
       {"C=" + drive.Path("LORD").string(), 3,
        "flushcfg: the working directory " + cwd + " lies on none of the drives C=" + drive.Path("LORD").string() +
            " (FLUSHKO_DRIVES)\n"},
   };
   for (const Case& c : cases) {
-    std::string command = "cd " + cwd + " && FLUSHKO_DRIVES='" + c.drives + "' timeout 10 " FLUSHCFG_BINARY
-                          " </dev/null 2>&1 >/dev/null";
+    std::string command =
+        "cd " + cwd + " && FLUSHKO_DRIVES='" + c.drives + "' timeout 10 " FLUSHCFG_BINARY " </dev/null 2>&1 >/dev/null";
     const ShellRun run = RunShell(command);
     EXPECT_EQ(run.status, c.status) << c.drives;
     EXPECT_EQ(run.output, c.line);

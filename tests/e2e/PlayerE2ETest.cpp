@@ -25,9 +25,8 @@ class PlayerE2E : public ProgramTest {
     drive.WriteFile("FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FLUSHKO\\\r\n5\r\n1\r\n3");
     drive.WriteFile("FLUSHKO/FPLYRS.DAT", PlayerFileBytes(players));
   }
-  const std::vector<PlayerRecord> players = {Player("Ann", "Bobby"), Player("Ben", "Ann"),
-                                             Player("Cy", "ROBIN"), Player("Di", "Zed"),
-                                             Player("Ed", "oBelix")};
+  const std::vector<PlayerRecord> players = {Player("Ann", "Bobby"), Player("Ben", "Ann"), Player("Cy", "ROBIN"),
+                                             Player("Di", "Zed"), Player("Ed", "oBelix")};
 };
 
 TEST_F(PlayerE2E, BrowseMarkDeleteAndSearch) {

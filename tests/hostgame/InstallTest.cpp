@@ -9,8 +9,8 @@
 #include "console/Console.h"
 #include "console/MarkerMenu.h"
 #include "console/ScreenSave.h"
-#include "hostgame/Install.h"
 #include "dos/WriteLock.h"
+#include "hostgame/Install.h"
 #include "hostgame/InstallFiles.h"
 #include "shell/MainMenu.h"
 #include "support/Fixtures.h"
@@ -114,7 +114,8 @@ TEST_F(Install, MissingListCreatedOnYesOrEnter) {
     EXPECT_EQ(console.RowTrimmed(19), "  3RDPARTY.DAT file not found.");
     EXPECT_EQ(ColorRows(CurrentScreen(), 19, 19), "  000000000000 0000 000 000000");
     EXPECT_EQ(console.RowTrimmed(21), "  Would you like to create it ([Y]/N)? : Yes!");
-    EXPECT_EQ(ColorRows(CurrentScreen(), 21, 21), "  22222 222 2222 22 222222 22 22222222 2 0000");  // the echo light green
+    EXPECT_EQ(ColorRows(CurrentScreen(), 21, 21),
+              "  22222 222 2222 22 222222 22 22222222 2 0000");  // the echo light green
     EXPECT_EQ(console.RowTrimmed(23), "  File created, and the Flushko has been installed!");
     EXPECT_EQ(ColorRows(CurrentScreen(), 23, 23), "  %%%% %%%%%%%% %%% %%% %%%%%%% %%% %%%% %%%%%%%%%%");
     EXPECT_EQ(console.RowTrimmed(25), "<MORE>");
@@ -161,9 +162,8 @@ TEST_F(Install, WithoutSetupNothingIsWritten) {
 
 // A path from a hand-edited FLUSHKO.CFG that a batch command cannot take is refused.
 TEST_F(Install, PathsUnfitForTheBatchFileAreRefused) {
-  const char* badPaths[] = {"C:\\LORD\\MY GAME\\", "C:\\A&B\\", "C:\\A|B\\", "C:\\A<B\\", "C:\\A>B\\",
-                            "C:\\A^B\\", "C:\\A%1\\", "C:\\A\"B\\", "C:\\A\tB\\", "LORD:\\X\\",
-                            "C:LORD\\"};
+  const char* badPaths[] = {"C:\\LORD\\MY GAME\\", "C:\\A&B\\",  "C:\\A|B\\",  "C:\\A<B\\",  "C:\\A>B\\", "C:\\A^B\\",
+                            "C:\\A%1\\",           "C:\\A\"B\\", "C:\\A\tB\\", "LORD:\\X\\", "C:LORD\\"};
   drive.WriteFile("LORD/3RDPARTY.DAT", OtherAddon);
   for (const char* bad : badPaths) {
     SCOPED_TRACE(bad);
@@ -180,7 +180,10 @@ TEST_F(Install, PathsUnfitForTheBatchFileAreRefused) {
 }
 
 TEST_F(Install, LastLineWithoutLineEndGetsOneBeforeTheEntry) {
-  struct { std::string before; std::string after; } cases[] = {
+  struct {
+    std::string before;
+    std::string after;
+  } cases[] = {
       {"C:\\LORD\\OTHER.BAT *\r\n`2Other", "C:\\LORD\\OTHER.BAT *\r\n`2Other\r\n" + Entry},
       {"C:\\LORD\\OTHER.BAT *\r\n`2Other\r", "C:\\LORD\\OTHER.BAT *\r\n`2Other\r" + Entry},
       {"C:\\LORD\\OTHER.BAT *\r\n`2Other\n", "C:\\LORD\\OTHER.BAT *\r\n`2Other\r\n" + Entry},
@@ -189,8 +192,10 @@ TEST_F(Install, LastLineWithoutLineEndGetsOneBeforeTheEntry) {
       {"", Entry},
       {std::string(300, 'x'), std::string(300, 'x') + "\r\n" + Entry},
       {std::string(300, 'x') + "\r\n", std::string(300, 'x') + "\r\n" + Entry},
-      {std::string(200, 'x') + "\r\n" + std::string(127, 'y') + "\x1A", std::string(200, 'x') + "\r\n" + std::string(127, 'y') + "\r\n" + Entry},
-      {std::string(200, 'x') + "\r\n" + std::string(128, 'y') + "\x1A", std::string(200, 'x') + "\r\n" + std::string(128, 'y') + "\r\n" + Entry},
+      {std::string(200, 'x') + "\r\n" + std::string(127, 'y') + "\x1A",
+       std::string(200, 'x') + "\r\n" + std::string(127, 'y') + "\r\n" + Entry},
+      {std::string(200, 'x') + "\r\n" + std::string(128, 'y') + "\x1A",
+       std::string(200, 'x') + "\r\n" + std::string(128, 'y') + "\r\n" + Entry},
       {std::string(200, 'x') + "\r\n\x1A" + std::string(127, 'y'), std::string(200, 'x') + "\r\n" + Entry},
   };
   for (const auto& c : cases) {
@@ -235,7 +240,8 @@ TEST_F(Install, AListedEntryWithoutTheBatchFileGetsItWritten) {
   drive.WriteFile("LORD/3RDPARTY.DAT", OtherAddon + Entry);
   RunToMore(InstallAddon);
   EXPECT_EQ(console.RowTrimmed(22), "  FLUSHKO.BAT was missing!  Wrote a new one, the Flushko is installed now...");
-  EXPECT_EQ(ColorRows(CurrentScreen(), 22, 22), "  %%%%%%%%%%% %%% %%%%%%%%  22222 2 222 2222 222 2222222 22 222222222 222222");
+  EXPECT_EQ(ColorRows(CurrentScreen(), 22, 22),
+            "  %%%%%%%%%%% %%% %%%%%%%%  22222 2 222 2222 222 2222222 22 222222222 222222");
   EXPECT_EQ(console.RowTrimmed(24), "<MORE>");
   EXPECT_EQ(drive.ReadFile("LORD/FLUSHKO.BAT"), Batch);
   EXPECT_EQ(List(), OtherAddon + Entry);
@@ -340,7 +346,10 @@ TEST_F(Install, ListFoundWhateverTheHostSpelling) {
 // Only the Flushko's own entry (FLUSHKO.BAT in LORD's directory, in any case) stands for an
 // install cut short; a look-alike of another add-on is "already installed", nothing written.
 TEST_F(Install, OnlyOurOwnEntryGetsAMissingBatchFileWritten) {
-  const struct { const char* line; InstallOutcome outcome; } cases[] = {
+  const struct {
+    const char* line;
+    InstallOutcome outcome;
+  } cases[] = {
       {"C:\\X\\FLUSHKOX.BAT *", InstallOutcome::AlreadyInstalled},
       {"C:\\LORD\\FLUSHKO2.BAT *", InstallOutcome::AlreadyInstalled},
       {"C:\\OTHER\\FLUSHKO.BAT *", InstallOutcome::AlreadyInstalled},
@@ -362,10 +371,10 @@ TEST_F(Install, OnlyOurOwnEntryGetsAMissingBatchFileWritten) {
 TEST_F(Install, UninstallWithAReadOnlyBatchFileChangesNothing) {
   drive.WriteFile("LORD/3RDPARTY.DAT", OtherAddon + Entry);
   drive.WriteFile("LORD/FLUSHKO.BAT", Batch);
-  std::filesystem::permissions(drive.Path("LORD/FLUSHKO.BAT"), std::filesystem::perms::owner_write |
-                                                                   std::filesystem::perms::group_write |
-                                                                   std::filesystem::perms::others_write,
-                               std::filesystem::perm_options::remove);
+  std::filesystem::permissions(
+      drive.Path("LORD/FLUSHKO.BAT"),
+      std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+      std::filesystem::perm_options::remove);
   EXPECT_EQ(RuntimeErrorCode([] { UninstallFiles(); }), ErrorAccessDenied);
   EXPECT_EQ(List(), OtherAddon + Entry);
   EXPECT_EQ(drive.ReadFile("LORD/FLUSHKO.BAT"), Batch);

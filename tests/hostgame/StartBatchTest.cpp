@@ -11,10 +11,17 @@ struct SplitCase {
 
 TEST(SplitDrive, DrivePartAndDirectoryPart) {
   const SplitCase cases[] = {
-      {"C:\\DOORS\\LORD\\", "C:", "DOORS\\LORD"}, {"C:\\LORD\\", "C:", "LORD"}, {"C:\\", "C:", ""},
-      {"\\LORD\\", "", "LORD"},                   {"LORD\\", "", "LORD"},     {"C:\\ABCDEFGH\\", "C:", "ABCDEFGH"},
-      {"D:\\GAMES\\FLUSHKO\\", "D:", "GAMES\\FLUSHKO"}, {"C:\\LORD", "C:", "LORD"}, {"", "", ""},
-      {"C:", "C:", ""},                           {"\\", "", ""},
+      {"C:\\DOORS\\LORD\\", "C:", "DOORS\\LORD"},
+      {"C:\\LORD\\", "C:", "LORD"},
+      {"C:\\", "C:", ""},
+      {"\\LORD\\", "", "LORD"},
+      {"LORD\\", "", "LORD"},
+      {"C:\\ABCDEFGH\\", "C:", "ABCDEFGH"},
+      {"D:\\GAMES\\FLUSHKO\\", "D:", "GAMES\\FLUSHKO"},
+      {"C:\\LORD", "C:", "LORD"},
+      {"", "", ""},
+      {"C:", "C:", ""},
+      {"\\", "", ""},
   };
   for (const SplitCase& c : cases) {
     SCOPED_TRACE(c.path);
@@ -34,7 +41,8 @@ using StartBatch = ProgramTest;
 
 TEST_F(StartBatch, BatchFileBytes) {
   const BatchCase cases[] = {
-      {"C:\\LORD\\", "D:\\GAMES\\FLUSHKO\\", "@ECHO OFF\r\nD:\r\nCD\\GAMES\\FLUSHKO\r\nFLUSHKO.EXE %1\r\nC:\r\nCD\\LORD"},
+      {"C:\\LORD\\", "D:\\GAMES\\FLUSHKO\\",
+       "@ECHO OFF\r\nD:\r\nCD\\GAMES\\FLUSHKO\r\nFLUSHKO.EXE %1\r\nC:\r\nCD\\LORD"},
       {"C:\\LORD\\", "C:\\LORD\\FLUSHKO\\", "@ECHO OFF\r\nC:\r\nCD\\LORD\\FLUSHKO\r\nFLUSHKO.EXE %1\r\nC:\r\nCD\\LORD"},
       {"\\LORD\\", "\\LORD\\FLUSHKO\\", "@ECHO OFF\r\nCD\\LORD\\FLUSHKO\r\nFLUSHKO.EXE %1\r\nCD\\LORD"},
       {"C:\\LORD\\", "C:\\", "@ECHO OFF\r\nC:\r\nCD\\\r\nFLUSHKO.EXE %1\r\nC:\r\nCD\\LORD"},

@@ -22,30 +22,30 @@ std::vector<DefaultMonster> LevelEntries(int level) {
 
 TEST(DefaultMonsterSet, NamesInWriteOrderByLevel) {
   const std::vector<std::vector<std::string>> names = {
-      {"Small Toilet", "Angel Soft", "Old Fart", "Large Green Mush", "Wild One", "Butt", "Horsefly",
-       "Poot, the Poot", "Mountain Doo", "Janitor", "Troll Dung"},
+      {"Small Toilet", "Angel Soft", "Old Fart", "Large Green Mush", "Wild One", "Butt", "Horsefly", "Poot, the Poot",
+       "Mountain Doo", "Janitor", "Troll Dung"},
       {"Green Mush's Brother", "Sink", "DooDoo Brown", "Plunger", "SBD", "Toilet Cleanser", "Huge Dropping",
        "Unflushed Toilet", "Membrain", "Yellow River", "Hard One"},
-      {"Lazy Bum", "Toothbrush", "Purple Something", "Bone", "Red Stuff", "Blue Mold", "Slippery Spot",
-       "Dirty Sink", "Friend's Toothbrush", "Big bug", "Old Soap bar"},
-      {"Brown Tissue", "Stupid Programmer", "Smart Programmer", "Average Programmer", "Nose Goblin",
-       "Guy in Robe", "Girl in Robe", "Sewer Rat", "Dirty Clothes", "Used Towel", "Dorinda Quellish"},
+      {"Lazy Bum", "Toothbrush", "Purple Something", "Bone", "Red Stuff", "Blue Mold", "Slippery Spot", "Dirty Sink",
+       "Friend's Toothbrush", "Big bug", "Old Soap bar"},
+      {"Brown Tissue", "Stupid Programmer", "Smart Programmer", "Average Programmer", "Nose Goblin", "Guy in Robe",
+       "Girl in Robe", "Sewer Rat", "Dirty Clothes", "Used Towel", "Dorinda Quellish"},
       {"Green Stink Breath", "Rowena Tallowby", "Gay Guy", "Another Monster", "Ugly", "Bad Guitar Player",
        "Bloody Mary", "Big Weasel", "New Fart", "Straight Guy", "a Monster"},
-      {"Somebody", "Nobody", "Everybody", "Anybody", "Turd", "Id", "Ego", "Ammonia", "Poseur",
-       "Really Cool Guy", "Angry Sister"},
+      {"Somebody", "Nobody", "Everybody", "Anybody", "Turd", "Id", "Ego", "Ammonia", "Poseur", "Really Cool Guy",
+       "Angry Sister"},
       {"Medium Toilet", "Gravitationally Challenged Woman", "Brownie", "Gargomel", "Speaker", "XQ",
        "Intellect Devourer", "Pixie", "Giant Frog", "Shrieker", "Giant Octopus"},
       {"Sea Zombie", "Pereghost", "Giff", "Bare Bear", "Ki-rin", "Astral Dreadnought", "Checklist", "Obliviax",
        "Vaporighu", "Kobold", "Cloaker"},
       {"Pink Elephant", "Hook Horror", "Large Toilet", "Eyewing", "Yeth Hound", "Blood Sea Imp", "Vampiric Mist",
        "Carvaculp", "Owlbear", "Earth Shaker", "Margoyle"},
-      {"Carnivorous Ape", "Stirge", "Bobo, the Big Oaf", "Mud-Man", "Zorbo the Tiger", "Brown Mold",
-       "Yellow Mold", "a Big Ugly Ogre", "Dracolich", "Mind Flayer", "Treant"},
-      {"Mist Wolf", "Swordwraith", "Rufus, the Red-Haired Troll", "Shambling Mound", "Giant Eagle",
-       "Iron Golem", "Hill Giant", "Firbolg", "Bebelith", "Shonorr, the Bronze Dragon", "Draconian"},
-      {"Cyrus Vendelhoff", "another monster", "Humongous Toilet", "Cloud Giant", "Air Elemental",
-       "Earth Elemental", "Zebulon Quaffe", "Fire Elemental", "Water Elemental", "Tobiah Merrivane"},
+      {"Carnivorous Ape", "Stirge", "Bobo, the Big Oaf", "Mud-Man", "Zorbo the Tiger", "Brown Mold", "Yellow Mold",
+       "a Big Ugly Ogre", "Dracolich", "Mind Flayer", "Treant"},
+      {"Mist Wolf", "Swordwraith", "Rufus, the Red-Haired Troll", "Shambling Mound", "Giant Eagle", "Iron Golem",
+       "Hill Giant", "Firbolg", "Bebelith", "Shonorr, the Bronze Dragon", "Draconian"},
+      {"Cyrus Vendelhoff", "another monster", "Humongous Toilet", "Cloud Giant", "Air Elemental", "Earth Elemental",
+       "Zebulon Quaffe", "Fire Elemental", "Water Elemental", "Tobiah Merrivane"},
   };
   ASSERT_EQ(DefaultMonsterSet.size(), 131u);
   for (int level = 1; level <= MonsterLevels; ++level) {
@@ -64,16 +64,20 @@ struct FullEntry {
 TEST(DefaultMonsterSet, EntriesGivenInFull) {
   const FullEntry entries[] = {
       {1, 1, {"Small Toilet", 6, 56, "Toilet Water", 2, 9, "You laugh at the toilet's futile attempts."}},
-      {3, 3, {"Purple Something", 14, 763, "Purple Something", 23, 29,
-              "You can't help but realize you have just killed a real loser."}},
+      {3,
+       3,
+       {"Purple Something", 14, 763, "Purple Something", 23, 29,
+        "You can't help but realize you have just killed a real loser."}},
       {5, 11, {"a Monster", 86, 2838, "weapon", 154, 25, "Congrats to you, my friend.  "}},
       {6, 6, {"Id", 78, 4643, "Id", 532, 245, "...wha?"}},
       {7, 1, {"Medium Toilet", 210, 12043, "Toilet Water", 764, 432, "You try to laugh, but you are out of breath."}},
       {10, 10, {"Mind Flayer", 86, 2838, "Mind Flayer", 187, 25, "Thats the last spell this Sorcerer will ever cast!"}},
       {11, 10, {"Shonorr, the Bronze Dragon", 111, 4838, "Bronze Flame", 2187, 172, "The battle is over."}},
       {12, 7, {"Zebulon Quaffe", 2575, 434370, "Dollar Bill", 98993, 1276, "Ouch!  That's gonna hurt in the morning."}},
-      {12, 10, {"Tobiah Merrivane", 1800, 524838, "Knowledge", 112833, 2878,
-                "You have just killed Tobiah Merrivane!  Oh - nevermind.  You were dreaming."}},
+      {12,
+       10,
+       {"Tobiah Merrivane", 1800, 524838, "Knowledge", 112833, 2878,
+        "You have just killed Tobiah Merrivane!  Oh - nevermind.  You were dreaming."}},
   };
   for (const FullEntry& e : entries) {
     SCOPED_TRACE(std::string(e.monster.Name));
@@ -167,8 +171,9 @@ TEST(DefaultMonsterSet, NumbersStayInTheirBounds) {
 }
 
 TEST(DefaultMonsterSet, SharedWeapons) {
-  const std::set<std::string> ownName = {"Purple Something", "Red Stuff", "Green Stink Breath", "Ugly", "Id", "Ego",
-                                         "Vampiric Mist", "Brown Mold", "Yellow Mold", "Mind Flayer"};
+  const std::set<std::string> ownName = {
+      "Purple Something", "Red Stuff",  "Green Stink Breath", "Ugly",       "Id", "Ego",
+      "Vampiric Mist",    "Brown Mold", "Yellow Mold",        "Mind Flayer"};
   const std::set<std::string> toiletWater = {"Small Toilet", "Medium Toilet", "Large Toilet", "Humongous Toilet"};
   const std::set<std::string> stench = {"Huge Dropping", "Dirty Clothes"};
   for (const DefaultMonster& m : DefaultMonsterSet) {
@@ -217,7 +222,10 @@ TEST(DefaultMonsterSet, FileContentsAreTheTableInWriteOrder) {
   }
   // The trailing blanks of level 5's last message are stored, and nothing but zeros behind it.
   const std::string aMonster = MonsterAt(contents, MonsterRecordIndex(5, 11));
-  EXPECT_EQ(aMonster.substr(138, 31), "\x1D" "Congrats to you, my friend.  " + std::string(1, '\0'));
+  EXPECT_EQ(aMonster.substr(138, 31),
+            "\x1D"
+            "Congrats to you, my friend.  " +
+                std::string(1, '\0'));
   EXPECT_EQ(aMonster.substr(168), std::string(71, '\0'));
 }
 

@@ -52,7 +52,8 @@ class MonsterEditorTest : public ProgramTest {
   // A day back, in whole seconds that every file system keeps exactly; Windows takes a zero
   // file time as "leave the time as it is".
   void AgeTheFile() {
-    aged_ = std::chrono::time_point_cast<std::chrono::seconds>(fs::file_time_type::clock::now() - std::chrono::hours(24));
+    aged_ =
+        std::chrono::time_point_cast<std::chrono::seconds>(fs::file_time_type::clock::now() - std::chrono::hours(24));
     fs::last_write_time(drive.Path("BENEMY.DAT"), aged_);
   }
   bool FileWasWritten() { return fs::last_write_time(drive.Path("BENEMY.DAT")) != aged_; }
@@ -116,7 +117,8 @@ TEST_F(MonsterEditorTest, ShowsLevelOneMonsterOneOfAFreshFile) {
 }
 
 TEST_F(MonsterEditorTest, TextsAreShownRawAndALongMessageWrapsAndPushesTheRowsDown) {
-  drive.WriteFile("BENEMY.DAT", EncodedMonster(Monster("`4Red", -5, 0, "Axe", 0, 1, std::string(70, 'm') + "0123456789")));
+  drive.WriteFile("BENEMY.DAT",
+                  EncodedMonster(Monster("`4Red", -5, 0, "Axe", 0, 1, std::string(70, 'm') + "0123456789")));
   RunUntilKeysRunOut("");
   EXPECT_EQ(console.RowTrimmed(7), "  [N]ame    : `4Red");
   EXPECT_EQ(ColorRows(CurrentScreen(), 7, 7), "  252222    2 00000");
@@ -189,7 +191,8 @@ TEST_F(MonsterEditorTest, KeysStepThroughMonstersAndLevels) {
     drive.WriteFile("BENEMY.DAT", NumberedMonsterFile(step.records));
     RunUntilKeysRunOut(step.keys);
     EXPECT_EQ(console.RowTrimmed(3), "  Editing Level " + std::to_string(step.level) + " Monsters");
-    EXPECT_EQ(console.RowTrimmed(5), "  Monster " + std::to_string(step.number) + " of " + (step.level == 12 ? "10" : "11"));
+    EXPECT_EQ(console.RowTrimmed(5),
+              "  Monster " + std::to_string(step.number) + " of " + (step.level == 12 ? "10" : "11"));
     EXPECT_EQ(console.RowTrimmed(7), "  [N]ame    : Monster " + std::to_string(step.record));
   }
 }
@@ -274,14 +277,16 @@ TEST_F(MonsterEditorTest, FieldKeyRules) {
       {"NBig 0Bad-Ogre!{Enter}", nullptr, &MonsterRecord::Name, "Big BadOgre"},
       {"Nabcdefghijklmnopqrstuvwxyzabcdefghij{Enter}", nullptr, &MonsterRecord::Name, "abcdefghijklmnopqrstuvwxyzabcd"},
       {"WSharp Spoon{Enter}", nullptr, &MonsterRecord::Weapon, "Sharp Spoon"},
-      {"Wabcdefghijklmnopqrstuvwxyzabcdefghij{Enter}", nullptr, &MonsterRecord::Weapon, "abcdefghijklmnopqrstuvwxyzabcd"},
+      {"Wabcdefghijklmnopqrstuvwxyzabcdefghij{Enter}", nullptr, &MonsterRecord::Weapon,
+       "abcdefghijklmnopqrstuvwxyzabcd"},
       {"W12-!{Enter}", nullptr, &MonsterRecord::Weapon, "Big Stick"},
       {"W{End}{Bs}{Bs}{Bs}{Bs}{Bs}{Bs}{Bs}{Bs}{Bs}{Bs}{Enter}", nullptr, &MonsterRecord::Weapon, "Big Stick"},
       // Digits only, at any position and any number of them; the value as a signed 32-bit
       // number, 0 outside its range.
       {"S1000000{Enter}", &MonsterRecord::Strength, nullptr, "1000000"},
       {"S-5{Enter}", &MonsterRecord::Strength, nullptr, "5"},
-      {"S{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}9{Enter}", &MonsterRecord::Strength, nullptr, "129"},
+      {"S{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}{Right}9{Enter}", &MonsterRecord::Strength, nullptr,
+       "129"},
       {"G{Enter}", &MonsterRecord::Gold, nullptr, "653834"},
       {"G{Home}9{Enter}", &MonsterRecord::Gold, nullptr, "9653834"},
       {"E12345678901{Enter}", &MonsterRecord::ExperiencePoints, nullptr, "0"},
@@ -331,9 +336,14 @@ TEST_F(MonsterEditorTest, WhatIsWrittenOnClosingAField) {
     const char* keys;
     bool written;
   } cases[] = {
-      {"NTroll{Esc}", false}, {"S{End}{Bs}{Bs}{Enter}", false}, {"G{Esc}", false},
-      {"D{Esc}", false},      {"WAxe{Bs}{Bs}{Bs}{Enter}", false},
-      {"G{Enter}", true},     {"N{Enter}", true},      {"D{Enter}", true},
+      {"NTroll{Esc}", false},
+      {"S{End}{Bs}{Bs}{Enter}", false},
+      {"G{Esc}", false},
+      {"D{Esc}", false},
+      {"WAxe{Bs}{Bs}{Bs}{Enter}", false},
+      {"G{Enter}", true},
+      {"N{Enter}", true},
+      {"D{Enter}", true},
   };
   // Marker bytes behind every text, which an edit must write back as they were read.
   std::string record = EncodedMonster(Ogre);
@@ -452,7 +462,8 @@ TEST_F(MonsterEditorTest, DeathMessageEchoesAndEditsOnItsPromptLine) {
   while (echoStart < console.shown.size() && console.shown[echoStart].cursorRow != 21) ++echoStart;
   ASSERT_EQ(console.shown.size(), echoStart + 7);  // six waits, then the key wait
   for (size_t k = 0; k <= 5; ++k)
-    EXPECT_EQ(TextRows(console.shown[echoStart + k], 21, 21), "  :" + std::string("Thud.").substr(0, k)) << "wait " << k;
+    EXPECT_EQ(TextRows(console.shown[echoStart + k], 21, 21), "  :" + std::string("Thud.").substr(0, k))
+        << "wait " << k;
   EXPECT_EQ(console.elapsedMs, 20 * 6);
   EXPECT_EQ(CurrentScreen().cursorColumn, 4);
   EXPECT_TRUE(CurrentScreen().cursorVisible);

@@ -12,8 +12,8 @@ std::string HandMadeRecord() {
   r[0] = 4;
   r.replace(1, 4, "Ogre");
   r.replace(5, 56, std::string(56, 'n'));
-  r.replace(61, 4, "\x39\x05\x00\x00", 4);   // Strength 1337
-  r.replace(65, 4, "\xFB\xFF\xFF\xFF", 4);   // Gold -5
+  r.replace(61, 4, "\x39\x05\x00\x00", 4);  // Strength 1337
+  r.replace(65, 4, "\xFB\xFF\xFF\xFF", 4);  // Gold -5
   r[69] = 3;
   r.replace(70, 3, "Axe");
   r.replace(73, 57, std::string(57, 'w'));
@@ -45,8 +45,12 @@ TEST(MonsterRecordLayout, ChangedTextKeepsTheBytesBehindIt) {
   m.Name = "Ox";
   m.Weapon = "Hammer";
   const std::string bytes = EncodedMonster(m);
-  EXPECT_EQ(bytes.substr(0, 5), std::string("\x02" "Oxre", 5));  // "re" was behind the old text
-  EXPECT_EQ(bytes.substr(69, 7), "\x06" "Hammer");
+  EXPECT_EQ(bytes.substr(0, 5), std::string("\x02"
+                                            "Oxre",
+                                            5));  // "re" was behind the old text
+  EXPECT_EQ(bytes.substr(69, 7),
+            "\x06"
+            "Hammer");
   EXPECT_EQ(bytes.substr(76, 54), std::string(54, 'w'));
   EXPECT_EQ(bytes.substr(138), HandMadeRecord().substr(138));
 }
@@ -77,8 +81,8 @@ TEST(MonsterRecordLayout, FullTextsFillTheirFieldsAndTheNextFieldFollows) {
 }
 
 TEST(MonsterRecordLayout, TextsLongerThanTheCapacityAreCut) {
-  const MonsterRecord back =
-      DecodedMonster(EncodedMonster(Monster(std::string(70, 'n'), 0, 0, std::string(61, 'w'), 0, 0, std::string(120, 'm'))));
+  const MonsterRecord back = DecodedMonster(
+      EncodedMonster(Monster(std::string(70, 'n'), 0, 0, std::string(61, 'w'), 0, 0, std::string(120, 'm'))));
   EXPECT_EQ(back.Name, std::string(60, 'n'));
   EXPECT_EQ(back.Weapon, std::string(60, 'w'));
   EXPECT_EQ(back.DeathMessage, std::string(100, 'm'));
@@ -106,7 +110,7 @@ struct Numbering {
 
 TEST(MonsterNumbering, RecordsAndPlacesMapBothWays) {
   const Numbering cases[] = {
-      {0, 1, 1},    {10, 1, 11},  {11, 2, 1},   {33, 4, 1},   {43, 4, 11},  {99, 10, 1},
+      {0, 1, 1},    {10, 1, 11},   {11, 2, 1},   {33, 4, 1},   {43, 4, 11},   {99, 10, 1},
       {110, 11, 1}, {120, 11, 11}, {121, 12, 1}, {127, 12, 7}, {130, 12, 10},
   };
   for (const Numbering& c : cases) {

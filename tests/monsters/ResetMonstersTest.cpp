@@ -51,14 +51,16 @@ TEST_F(ResetMonsters, YesWritesTheDefaultSetAndShowsProgress) {
   // "  Working" and 131 dots fill row 24 and 60 columns of row 25; the lines after them
   // scroll the screen up four rows, so <MORE> stands on row 25.
   EXPECT_EQ(TextRows(CurrentScreen(), 1, 13), TextRows(before, 5, 17));
-  EXPECT_EQ(TextRows(CurrentScreen(), 18, 25), std::string(Prompt) + "Y\n"
-                                                "\n"
-                                                "  Working" + std::string(71, '.') + "\n" +
-                                                std::string(60, '.') + "\n"
-                                                "\n"
-                                                "  Done!\n"
-                                                "\n"
-                                                "<MORE>");
+  EXPECT_EQ(TextRows(CurrentScreen(), 18, 25), std::string(Prompt) +
+                                                   "Y\n"
+                                                   "\n"
+                                                   "  Working" +
+                                                   std::string(71, '.') + "\n" + std::string(60, '.') +
+                                                   "\n"
+                                                   "\n"
+                                                   "  Done!\n"
+                                                   "\n"
+                                                   "<MORE>");
   // The echoed answer green after the magenta N of the prompt, "Done!" white.
   EXPECT_EQ(ColorRows(CurrentScreen(), 18, 25),
             "  22222 2222222 222222222 25222\n"
@@ -161,9 +163,9 @@ TEST_F(ResetMonsters, NoLeavesTheFileAndTheScreenAsTheyWere) {
 
 TEST_F(ResetMonsters, AnyOldFileBecomesTheSameCompleteFile) {
   std::string edited = DefaultMonsterFileContents();
-  edited[1] = 'X';         // a changed name
-  edited[62] = '\x7F';     // a changed strength
-  edited[200] = '\x55';    // a byte behind a death message
+  edited[1] = 'X';       // a changed name
+  edited[62] = '\x7F';   // a changed strength
+  edited[200] = '\x55';  // a byte behind a death message
   const struct {
     const char* what;
     std::string bytes;  // empty: no file
@@ -183,7 +185,8 @@ TEST_F(ResetMonsters, AnyOldFileBecomesTheSameCompleteFile) {
     ResetMonsterData();
     EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), DefaultMonsterFileContents());
     // Nothing but the new file is left behind.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive.Root()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive.Root()), std::filesystem::directory_iterator()),
+              1);
   }
 }
 
@@ -203,8 +206,9 @@ TEST_F(ResetMonsters, AFailedWriteStopsRightBelowTheAnswer) {
 // root also, and leaves it as it was.
 TEST_F(ResetMonsters, AReadOnlyFileStopsWithError5) {
   drive.WriteFile("BENEMY.DAT", "old monsters");
-  std::filesystem::permissions(drive.Path("BENEMY.DAT"), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                                                         std::filesystem::perms::others_read);
+  std::filesystem::permissions(drive.Path("BENEMY.DAT"), std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::group_read |
+                                                             std::filesystem::perms::others_read);
   Keys(console, "Y");
   EXPECT_EQ(RuntimeErrorCode([] { ResetMonsterData(); }), ErrorAccessDenied);
   EXPECT_EQ(drive.ReadFile("BENEMY.DAT"), "old monsters");

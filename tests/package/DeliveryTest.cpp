@@ -3,7 +3,6 @@
 // takes, and the Debian package holds those files and runs from wherever it is unpacked.
 #include <gtest/gtest.h>
 
-
 #include <fstream>
 #include <regex>
 #include <set>
@@ -65,8 +64,8 @@ TEST(ManPage, CarriesTheVersionTheProgramPrints) {
 TEST(ManPage, HasTheConventionalSectionsInOrder) {
   const std::string page = FileBytes(ManPage);
   size_t previous = 0;
-  for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "COMMANDS", "OPTIONS", "EXIT STATUS",
-                              "ENVIRONMENT", "FILES", "EXAMPLES", "SEE ALSO"}) {
+  for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "COMMANDS", "OPTIONS", "EXIT STATUS", "ENVIRONMENT",
+                              "FILES", "EXAMPLES", "SEE ALSO"}) {
     const size_t at = page.find(".SH " + std::string(section) + "\n");
     ASSERT_NE(at, std::string::npos) << section;
     EXPECT_GT(at, previous) << section << " out of order";
@@ -99,10 +98,10 @@ TEST(ManPage, NamesEveryOptionTheProgramTakes) {
 
 TEST(ManPage, ShowsTheJsonExamplesWithTheirQuotes) {
   const std::string page = RenderedManPage();
-  for (const char* text : {R"({"problems": 1, "notes": 0, "findings": [)",
-                           R"({"file": "C:\\FLUSHKO\\FPLYRS.DAT", "record": 3, "field": "fights_left",)",
-                           R"({"format": "flushcfg-players", "version": 1, "players": [...],)",
-                           R"(jq '.players[].fights_left = 10' |)"})
+  for (const char* text :
+       {R"({"problems": 1, "notes": 0, "findings": [)",
+        R"({"file": "C:\\FLUSHKO\\FPLYRS.DAT", "record": 3, "field": "fights_left",)",
+        R"({"format": "flushcfg-players", "version": 1, "players": [...],)", R"(jq '.players[].fights_left = 10' |)"})
     EXPECT_NE(page.find(text), std::string::npos) << text;
 }
 
@@ -131,8 +130,8 @@ std::string Offered(const std::string& line, const std::string& directory) {
     "$function" flushcfg "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
     printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd ' '
   )";
-  const ShellRun run = RunShell("cd " + ShellQuoted(directory) + " && bash -c " + ShellQuoted(script) +
-                                " completion " + ShellQuoted(Completion) + " " + ShellQuoted(line) + " 2>&1");
+  const ShellRun run = RunShell("cd " + ShellQuoted(directory) + " && bash -c " + ShellQuoted(script) + " completion " +
+                                ShellQuoted(Completion) + " " + ShellQuoted(line) + " 2>&1");
   EXPECT_EQ(run.status, 0) << line << ": " << run.output;
   return run.output.substr(0, run.output.find('\n'));
 }
@@ -231,7 +230,8 @@ TEST_F(DebianPackage, RunsFromWhereItIsUnpacked) {
 
   ASSERT_EQ(RunShell(ShellQuoted(BuildDir + "/make_demo") + " " + ShellQuoted(root + "/demo")).status, 0);
   folder.WriteFile("demo/FLUSHKO/FLUSHKO.CFG", "C:\\LORD\\\r\nC:\\FLUSHKO\\\r\n5\r\n6\r\n3");
-  const std::string inDemo = "cd " + ShellQuoted(root + "/demo/FLUSHKO") + " && FLUSHKO_DRIVES=" + ShellQuoted("C=" + root + "/demo") + " ";
+  const std::string inDemo =
+      "cd " + ShellQuoted(root + "/demo/FLUSHKO") + " && FLUSHKO_DRIVES=" + ShellQuoted("C=" + root + "/demo") + " ";
   const ShellRun packaged = RunShell(inDemo + unpacked + " check 2>&1");
   const ShellRun built = RunShell(inDemo + ShellQuoted(FLUSHCFG_BINARY) + " check 2>&1");
   EXPECT_EQ(packaged.status, 0) << packaged.output;

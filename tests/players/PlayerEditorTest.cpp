@@ -128,11 +128,16 @@ TEST_F(PlayerEditorTest, LongNamesAndHandlesKeepTheirPlaces) {
   const std::string name = "Bartholomew Quincy Fenwick-Harrowgate of Lower Dun";  // 50
   const std::string nameEntry = "  [N]ame            : " + name;
   const std::string handleEntry = "  [H]andle          : ";
-  const struct { std::string handle; std::vector<std::string> rows; } cases[] = {
-      {"Bob", {nameEntry.substr(0, 41) + handleEntry + "Bob" + nameEntry.substr(66),
-               Pair("  [A]ccount in LORD : 3", "  [V]isited Troll?  : Nope")}},
-      {"TwentyCharacterHand!", {nameEntry.substr(0, 41) + handleEntry + "TwentyCharacterHa", "nd!",
-                                Pair("  [A]ccount in LORD : 3", "  [V]isited Troll?  : Nope")}},
+  const struct {
+    std::string handle;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"Bob",
+       {nameEntry.substr(0, 41) + handleEntry + "Bob" + nameEntry.substr(66),
+        Pair("  [A]ccount in LORD : 3", "  [V]isited Troll?  : Nope")}},
+      {"TwentyCharacterHand!",
+       {nameEntry.substr(0, 41) + handleEntry + "TwentyCharacterHa", "nd!",
+        Pair("  [A]ccount in LORD : 3", "  [V]isited Troll?  : Nope")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.handle);
@@ -165,7 +170,12 @@ TEST_F(PlayerEditorTest, EscAndQLeaveWithTheMainMenuBack) {
 }
 
 TEST_F(PlayerEditorTest, MissingOrEmptyFileIsReported) {
-  const struct { const char* path; const char* hostFile; const char* contents; const char* shown; } cases[] = {
+  const struct {
+    const char* path;
+    const char* hostFile;
+    const char* contents;
+    const char* shown;
+  } cases[] = {
       {"", nullptr, nullptr, "  FPLYRS.DAT file not found.  Either it was deleted, or no one"},
       {"C:\\BBS\\ADDON\\", nullptr, nullptr,
        "  C:\\BBS\\ADDON\\FPLYRS.DAT file not found.  Either it was deleted, or no one"},
@@ -180,9 +190,9 @@ TEST_F(PlayerEditorTest, MissingOrEmptyFileIsReported) {
     // The file's name in light green, the rest in green.
     const std::string shown = c.shown;
     const size_t nameEnd = shown.find(' ', 2);
-    EXPECT_EQ(ColorRows(CurrentScreen(), 22, 23),
-              OneColor(shown.substr(0, nameEnd), '0') + OneColor(shown.substr(nameEnd), '2') + "\n" +
-                  OneColor("  has played yet.", '2'));
+    EXPECT_EQ(ColorRows(CurrentScreen(), 22, 23), OneColor(shown.substr(0, nameEnd), '0') +
+                                                      OneColor(shown.substr(nameEnd), '2') + "\n" +
+                                                      OneColor("  has played yet.", '2'));
     ShowMainMenu();
     Keys(console, "x");
     EXPECT_TRUE(Run(c.path));
@@ -203,16 +213,11 @@ struct Step {
 
 TEST_F(PlayerEditorTest, SteppingWrapsAtBothEnds) {
   const Step steps[] = {
-      {1, "+", "  Player 1 of 1"},
-      {1, "-", "  Player 1 of 1"},
-      {2, "+", "  Player 2 of 2"},
-      {2, "++", "  Player 1 of 2"},
-      {2, "-", "  Player 2 of 2"},
-      {5, "-", "  Player 5 of 5"},
-      {5, "-+", "  Player 1 of 5"},
-      {5, "mM", "  Player 3 of 5"},
-      {5, "k", "  Player 5 of 5"},
-      {5, "{Right}{Right}", "  Player 3 of 5"},
+      {1, "+", "  Player 1 of 1"},      {1, "-", "  Player 1 of 1"},
+      {2, "+", "  Player 2 of 2"},      {2, "++", "  Player 1 of 2"},
+      {2, "-", "  Player 2 of 2"},      {5, "-", "  Player 5 of 5"},
+      {5, "-+", "  Player 1 of 5"},     {5, "mM", "  Player 3 of 5"},
+      {5, "k", "  Player 5 of 5"},      {5, "{Right}{Right}", "  Player 3 of 5"},
       {5, "{Left}", "  Player 5 of 5"},
   };
   for (const Step& s : steps) {
@@ -244,8 +249,13 @@ TEST_F(PlayerEditorTest, OtherKeysChangeNothing) {
 // ---- Marks ----
 
 TEST_F(PlayerEditorTest, MarkOfTwoReadsYesThenTogglesToZeroThenOne) {
-  const struct { char key; int offset; int row; int column; } marks[] = {
-      {'1', 73, 12, 64}, {'d', 82, 9, 23}, {'L', 80, 11, 64}, {'o', 78, 11, 23},
+  const struct {
+    char key;
+    int offset;
+    int row;
+    int column;
+  } marks[] = {
+      {'1', 73, 12, 64}, {'d', 82, 9, 23},  {'L', 80, 11, 64}, {'o', 78, 11, 23},
       {'R', 85, 9, 64},  {'s', 86, 10, 64}, {'V', 81, 8, 64},
   };
   // The four cells of a mark's value, from its column.
@@ -283,12 +293,18 @@ int16_t Int16At(const std::string& bytes, int offset) {
 
 TEST_F(PlayerEditorTest, AmountsAreConvertedAndHeldToTheirField) {
   // The sample player starts with TimesRelieved 5, BeerChallenges 6, ContestsWon 7, FightsLeft 10.
-  const struct { char key; const char* typed; int offset; int stored; } amounts[] = {
-      {'T', "abc", 83, 0},      {'T', " 12", 83, 12},    {'T', "12 ", 83, 0},   {'T', "$1F", 83, 31},
-      {'t', "", 83, 5},         {'T', "40000", 83, 32767}, {'B', "-40000", 74, -32768},
-      {'C', "-7", 76, -7},      {'C', "99999999999", 76, 32767}, {'B', "+$7fff", 74, 32767},
-      {'F', "150", 89, 99},     {'F', "300", 89, 99},    {'f', "42", 89, 42},   {'F', "-5", 89, 0},
-      {'F', "", 89, 10},        {'F', "$63", 89, 99},
+  const struct {
+    char key;
+    const char* typed;
+    int offset;
+    int stored;
+  } amounts[] = {
+      {'T', "abc", 83, 0},         {'T', " 12", 83, 12}, {'T', "12 ", 83, 0},
+      {'T', "$1F", 83, 31},        {'t', "", 83, 5},     {'T', "40000", 83, 32767},
+      {'B', "-40000", 74, -32768}, {'C', "-7", 76, -7},  {'C', "99999999999", 76, 32767},
+      {'B', "+$7fff", 74, 32767},  {'F', "150", 89, 99}, {'F', "300", 89, 99},
+      {'f', "42", 89, 42},         {'F', "-5", 89, 0},   {'F', "", 89, 10},
+      {'F', "$63", 89, 99},
   };
   for (const auto& a : amounts) {
     SCOPED_TRACE(std::string(1, a.key) + " with '" + a.typed + "'");
@@ -323,11 +339,18 @@ TEST_F(PlayerEditorTest, PromptStandsOnRowTwentyAndEchoesInLightGreen) {
 }
 
 TEST_F(PlayerEditorTest, NamesAndHandlesAreCutAndKeepTheBytesBehind) {
-  const struct { char key; std::string typed; int offset; std::string field; } texts[] = {
+  const struct {
+    char key;
+    std::string typed;
+    int offset;
+    std::string field;
+  } texts[] = {
       {'N', std::string(60, 'n'), 0, "\x32" + std::string(50, 'n')},
       {'H', std::string(25, 'h'), 51, "\x14" + std::string(20, 'h')},
       // A shorter text leaves the old bytes behind it as they were.
-      {'n', "Al", 0, "\x02" "Alayer 1"},
+      {'n', "Al", 0,
+       "\x02"
+       "Alayer 1"},
       {'h', "`4X", 51, "\x03`4X"},
       {'N', "", 0, "\x08Player 1"},
   };

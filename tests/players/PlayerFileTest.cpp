@@ -73,8 +73,13 @@ struct FieldChange {
 
 TEST(PlayerRecordLayout, EachFieldWritesOnlyItsOwnBytes) {
   const FieldChange changes[] = {
-      {"shorter name", [](PlayerRecord& p) { p.Name = "Al"; }, 0, std::string("\x02" "Al", 3)},
-      {"longer handle", [](PlayerRecord& p) { p.Handle = "Bobby"; }, 51, "\x05" "Bobby"},
+      {"shorter name", [](PlayerRecord& p) { p.Name = "Al"; }, 0,
+       std::string("\x02"
+                   "Al",
+                   3)},
+      {"longer handle", [](PlayerRecord& p) { p.Handle = "Bobby"; }, 51,
+       "\x05"
+       "Bobby"},
       {"account", [](PlayerRecord& p) { p.Account = 9; }, 72, "\x09"},
       {"challenged", [](PlayerRecord& p) { p.ChallengedYet = 0; }, 73, std::string(1, '\0')},
       {"beer", [](PlayerRecord& p) { p.BeerChallenges = -1; }, 74, "\xFF\xFF"},
@@ -111,7 +116,9 @@ TEST(PlayerRecordLayout, LengthBeyondCapacityReadsAsCapacity) {
   expected[PlayerOffset::Laid] = 1;
   EXPECT_EQ(EncodedPlayer(p), expected);
   p.Handle = "Al";
-  expected.replace(PlayerOffset::Handle, 3, "\x02" "Al");
+  expected.replace(PlayerOffset::Handle, 3,
+                   "\x02"
+                   "Al");
   EXPECT_EQ(EncodedPlayer(p), expected);
 }
 
@@ -149,10 +156,27 @@ TEST_F(PlayerSearch, FindsPartialHandlesInAnyCaseInFileOrder) {
 }
 
 TEST_F(PlayerSearch, MatchRules) {
-  const struct { const char* handle; const char* text; bool match; } cases[] = {
-      {"aaab", "AAB", true},     {"aaab", "aabb", false},   {"Bob", "bob", true},   {"Bob", "bobs", false},
-      {"x1`2y", "1`2Y", true},   {"x1`2y", "12", false},    {"Zed", "d", true},     {"Zed", "e D", false},
-      {"\xE4" "bc", "\xE4" "B", true}, {"\xC4" "bc", "\xE4", false},  // only a to z change case
+  const struct {
+    const char* handle;
+    const char* text;
+    bool match;
+  } cases[] = {
+      {"aaab", "AAB", true},
+      {"aaab", "aabb", false},
+      {"Bob", "bob", true},
+      {"Bob", "bobs", false},
+      {"x1`2y", "1`2Y", true},
+      {"x1`2y", "12", false},
+      {"Zed", "d", true},
+      {"Zed", "e D", false},
+      {"\xE4"
+       "bc",
+       "\xE4"
+       "B",
+       true},
+      {"\xC4"
+       "bc",
+       "\xE4", false},  // only a to z change case
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.handle) + " / " + c.text);
@@ -178,7 +202,10 @@ class PlayerDelete : public ProgramTest {
 
 TEST_F(PlayerDelete, ClosesTheGapAndReopensTheFile) {
   const auto players = NumberedPlayers(3);
-  const struct { long index; std::vector<int> kept; } cases[] = {{0, {1, 2}}, {1, {0, 2}}, {2, {0, 1}}};
+  const struct {
+    long index;
+    std::vector<int> kept;
+  } cases[] = {{0, {1, 2}}, {1, {0, 2}}, {2, {0, 1}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);
     RecordFile file = DeleteOne(players, c.index);

@@ -54,17 +54,20 @@ const KeyKind KeyKinds[] = {
     {10, [](std::mt19937&) { return Character(KeyEnter); }},
     {3, [](std::mt19937&) { return Character(KeyEsc); }},
     {8, [](std::mt19937&) { return Character(KeyBackspace); }},
-    {14, [](std::mt19937& r) {
+    {14,
+     [](std::mt19937& r) {
        constexpr std::array<uint8_t, 7> moves = {ScanLeft, ScanRight, ScanHome, ScanEnd, ScanUp, ScanDown, ScanDelete};
        return Extended(moves[r() % moves.size()]);
      }},
-    {3, [](std::mt19937& r) {
+    {3,
+     [](std::mt19937& r) {
        constexpr std::array<uint8_t, 5> others = {ScanPageUp, ScanPageDown, ScanInsert, ScanF11, ScanF12};
        const size_t pick = r() % (others.size() + 10);
        return Extended(pick < 10 ? static_cast<uint8_t>(ScanF1 + pick) : others[pick - 10]);
      }},
     // Control characters; Ctrl-C, which ends the program, only rarely.
-    {2, [](std::mt19937& r) {
+    {2,
+     [](std::mt19937& r) {
        uint8_t c = static_cast<uint8_t>(1 + r() % 31);
        if (c == KeyCtrlC && r() % 20) c = 1;
        return Character(c);

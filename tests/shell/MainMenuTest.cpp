@@ -77,9 +77,7 @@ TEST_F(MainMenu, DrawsItsRowsInTheirColoursWithTheMarkerOnRow9) {
 }
 
 TEST_F(MainMenu, EachMarkerStepLandsOnItsRow) {
-  const struct {
-    int ups, downs, row;
-  } cases[] = {{1, 0, 14}, {0, 5, 14}, {0, 6, 9}, {2, 0, 13}, {0, 3, 12}};
+  const struct { int ups, downs, row; } cases[] = {{1, 0, 14}, {0, 5, 14}, {0, 6, 9}, {2, 0, 13}, {0, 3, 12}};
   for (const auto& c : cases) {
     ResetProgramState();
     Keys(console, Repeat("{Up}", c.ups) + Repeat("{Down}", c.downs));

@@ -47,10 +47,8 @@ std::string FileBytes(const std::filesystem::path& path) {
   return bytes;
 }
 
-
 std::string ShellQuoted(std::string_view text) {
   std::string quoted = "'";
   for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
 }
-

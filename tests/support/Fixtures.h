@@ -78,5 +78,7 @@ class ProgramTest : public ::testing::Test {
 // Returns the child's exit status, or 128 + signal when it was killed.
 int RunTestInChild(const std::string& testName, const std::vector<std::string>& environment);
 bool InChildRun();
-#define SKIP_UNLESS_CHILD() \
-  do { if (!InChildRun()) GTEST_SKIP() << "runs only as a child of a fault test"; } while (0)
+#define SKIP_UNLESS_CHILD()                                                    \
+  do {                                                                         \
+    if (!InChildRun()) GTEST_SKIP() << "runs only as a child of a fault test"; \
+  } while (0)

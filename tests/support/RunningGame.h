@@ -20,8 +20,8 @@ class OtherProcess {
   OtherProcess& operator=(const OtherProcess&) = delete;
 
   int Pid() const { return pid_; }
-  void Go();   // in the test
-  int Wait();  // in the test: Go(), then the child's exit status
+  void Go();         // in the test
+  int Wait();        // in the test: Go(), then the child's exit status
   void Ready();      // in the child
   void WaitForGo();  // in the child
 
@@ -41,7 +41,7 @@ void WriteAt(int fd, long long offset, std::string_view bytes);
 void WriteAt(const std::string& path, long long offset, std::string_view bytes);  // open, write, close
 void Append(const std::string& path, std::string_view bytes);
 void ReplaceByRename(const std::string& path, std::string_view bytes);  // a new file renamed over it
-void LockRange(int fd, long long start, long long length);  // fcntl write lock, waited for
+void LockRange(int fd, long long start, long long length);              // fcntl write lock, waited for
 void Unlock(int fd);
 void SleepMs(int milliseconds);
 // Holds the file open, as the game on another node does, until the test says Go; then

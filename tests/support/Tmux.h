@@ -48,7 +48,7 @@ class TmuxSession {
   // The screen as rows of text (UTF-8, trailing blanks cut); with colours: tmux's SGR sequences kept.
   std::vector<std::string> Rows(bool withColours = false);
   std::string Row(int row, bool withColours = false);  // 1-based; "" below the last row
-  std::string Capture(bool withColours = false);         // all rows, joined with '\n'
+  std::string Capture(bool withColours = false);       // all rows, joined with '\n'
   // With colours and every cell to the right edge: blanks that only a background shows.
   std::vector<std::string> RowsToTheEdge();
 
@@ -67,8 +67,8 @@ class TmuxSession {
   void Resume();
 
   void Resize(int columns, int rows);
-  int ProgramPid();          // 0 when it is not running
-  void Signal(int signal);   // to the program itself
+  int ProgramPid();         // 0 when it is not running
+  void Signal(int signal);  // to the program itself
   // A tmux format evaluated on the pane: "#{alternate_on}", "#{cursor_flag}", "#{wrap_flag}".
   std::string Format(std::string_view format);
   // After the exit: the terminal modes (stty) are as before the start, the normal screen is

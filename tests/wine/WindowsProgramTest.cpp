@@ -127,7 +127,8 @@ std::vector<std::vector<Cell>> Cells(TmuxSession& session) {
 }
 
 // Where two screens differ first, or "" when they look the same.
-std::string FirstDifference(const std::vector<std::vector<Cell>>& onLinux, const std::vector<std::vector<Cell>>& onWindows) {
+std::string FirstDifference(const std::vector<std::vector<Cell>>& onLinux,
+                            const std::vector<std::vector<Cell>>& onWindows) {
   const size_t rows = std::max(onLinux.size(), onWindows.size());
   for (size_t row = 0; row < rows; ++row) {
     const std::vector<Cell> none;
@@ -139,8 +140,8 @@ std::string FirstDifference(const std::vector<std::vector<Cell>>& onLinux, const
       const Cell& y = column < b.size() ? b[column] : blank;
       if (x == y) continue;
       std::ostringstream where;
-      where << "row " << row + 1 << ", column " << column + 1 << ": Linux \"" << x.glyph << "\" " << x.foreground
-            << "/" << x.background << ", Windows \"" << y.glyph << "\" " << y.foreground << "/" << y.background;
+      where << "row " << row + 1 << ", column " << column + 1 << ": Linux \"" << x.glyph << "\" " << x.foreground << "/"
+            << x.background << ", Windows \"" << y.glyph << "\" " << y.foreground << "/" << y.background;
       return where.str();
     }
   }
@@ -176,7 +177,9 @@ class SideBySide : public ::testing::Test {
       if (difference.empty()) return;
       usleep(100 * 1000);
     }
-    ADD_FAILURE() << where << ": " << difference << "\nLinux:\n" << onLinux->Capture() << "Windows:\n" << onWindows->Capture();
+    ADD_FAILURE() << where << ": " << difference << "\nLinux:\n"
+                  << onLinux->Capture() << "Windows:\n"
+                  << onWindows->Capture();
   }
 
   void Play(const std::vector<Step>& steps) {
@@ -216,16 +219,16 @@ class SideBySide : public ::testing::Test {
 TEST_F(SideBySide, FirstTimeSetupAndTheSetupScreen) {
   Start(DataDriveLayout{.settings = false});
   Play({{{"s"}, "", "Creating configuration file for the first time..."},
-       {{}, "c:\\lord", "Enter path to LORD"},
-       {{"Enter"}, "", "<MORE>"},
-       {{}, "x", "Enter path to the Flushko"},
-       {{"Enter"}, "", "fights per day"},
-       {{}, "150", "fights per day"},
-       {{"Enter", "Enter"}, "15", "challenges per day"},
-       {{"Enter"}, "", "Setting up the Flushko"},
-       {{"Down", "Down", "Enter"}, "42", "Fights Per Day"},
-       {{"Enter"}, "", "Fights Per Day       : 42"},
-       {{"Escape"}, "", "[R]eset Monster Data Files"}});
+        {{}, "c:\\lord", "Enter path to LORD"},
+        {{"Enter"}, "", "<MORE>"},
+        {{}, "x", "Enter path to the Flushko"},
+        {{"Enter"}, "", "fights per day"},
+        {{}, "150", "fights per day"},
+        {{"Enter", "Enter"}, "15", "challenges per day"},
+        {{"Enter"}, "", "Setting up the Flushko"},
+        {{"Down", "Down", "Enter"}, "42", "Fights Per Day"},
+        {{"Enter"}, "", "Fights Per Day       : 42"},
+        {{"Escape"}, "", "[R]eset Monster Data Files"}});
   QuitBoth();
   ExpectSameFiles();
 }
@@ -233,9 +236,9 @@ TEST_F(SideBySide, FirstTimeSetupAndTheSetupScreen) {
 TEST_F(SideBySide, InstallAndUninstall) {
   Start(DataDriveLayout{});
   Play({{{}, "i", "<MORE>"},
-       {{}, "x", "to Quit"},
-       {{}, "i", "The Flushko is already installed!"},
-       {{}, "x", "to Quit"}});
+        {{}, "x", "to Quit"},
+        {{}, "i", "The Flushko is already installed!"},
+        {{}, "x", "to Quit"}});
   QuitBoth();
   ExpectSameFiles();
 }
@@ -243,16 +246,16 @@ TEST_F(SideBySide, InstallAndUninstall) {
 TEST_F(SideBySide, PlayerEditorEditAndDelete) {
   Start(DataDriveLayout{});
   Play({{{"p"}, "", "Player Editor for the Flushko"},
-       {{"Right"}, "", "Player 2 of 6"},
-       {{"v"}, "", "Player 2 of 6"},
-       {{"x"}, "", "Player 2 of 6"},
-       {{"y"}, "", "<MORE>"},
-       {{"Space"}, "", "Done!"},
-       {{"Space"}, "", "of 5"},
-       {{"z"}, "ob", "PARTIAL"},
-       {{"Enter"}, "", "You mean Bobbin?"},
-       {{"y"}, "", "Player 1 of 5"},
-       {{"Escape"}, "", "[R]eset Monster Data Files"}});
+        {{"Right"}, "", "Player 2 of 6"},
+        {{"v"}, "", "Player 2 of 6"},
+        {{"x"}, "", "Player 2 of 6"},
+        {{"y"}, "", "<MORE>"},
+        {{"Space"}, "", "Done!"},
+        {{"Space"}, "", "of 5"},
+        {{"z"}, "ob", "PARTIAL"},
+        {{"Enter"}, "", "You mean Bobbin?"},
+        {{"y"}, "", "Player 1 of 5"},
+        {{"Escape"}, "", "[R]eset Monster Data Files"}});
   QuitBoth();
   ExpectSameFiles();
 }
@@ -260,14 +263,14 @@ TEST_F(SideBySide, PlayerEditorEditAndDelete) {
 TEST_F(SideBySide, MonsterResetAndEdit) {
   Start(DataDriveLayout{});
   Play({{{"r"}, "", "Reset Monster Datafile? [N]:"},
-       {{"y"}, "", "<MORE>"},
-       {{"Space"}, "", "to Quit"},
-       {{"m"}, "", "Editing Level 1 Monsters"},
-       {{"Right"}, "", "Angel Soft"},
-       {{"s"}, "1000", "[S]trength: 1000"},
-       {{"Enter"}, "", "[S]trength: 1000"},
-       {{"Up"}, "", "Editing Level 2 Monsters"},
-       {{"Escape"}, "", "[R]eset Monster Data Files"}});
+        {{"y"}, "", "<MORE>"},
+        {{"Space"}, "", "to Quit"},
+        {{"m"}, "", "Editing Level 1 Monsters"},
+        {{"Right"}, "", "Angel Soft"},
+        {{"s"}, "1000", "[S]trength: 1000"},
+        {{"Enter"}, "", "[S]trength: 1000"},
+        {{"Up"}, "", "Editing Level 2 Monsters"},
+        {{"Escape"}, "", "[R]eset Monster Data Files"}});
   QuitBoth();
   ExpectSameFiles();
 }
@@ -295,14 +298,14 @@ ShellRun Shell(const std::string& command) {
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 std::string LinuxCommand(const Board& board, const std::string& arguments) {
-  return "cd " + Quoted((board.Root() / "FLUSHKO").string()) + " && FLUSHKO_DRIVES=" +
-         Quoted("C=" + board.Root().string()) + " " + Quoted(FLUSHCFG_BINARY) + " " + arguments;
+  return "cd " + Quoted((board.Root() / "FLUSHKO").string()) +
+         " && FLUSHKO_DRIVES=" + Quoted("C=" + board.Root().string()) + " " + Quoted(FLUSHCFG_BINARY) + " " + arguments;
 }
 
 std::string WindowsCommand(const Board& board, const std::string& arguments) {
-  return "cd " + Quoted((board.Root() / "FLUSHKO").string()) + " && FLUSHKO_DRIVES=" +
-         Quoted("C=" + WindowsPath(board.Root())) + " " + Wine + " " + Quoted(FLUSHCFG_WINDOWS_PROGRAM) + " " +
-         arguments;
+  return "cd " + Quoted((board.Root() / "FLUSHKO").string()) +
+         " && FLUSHKO_DRIVES=" + Quoted("C=" + WindowsPath(board.Root())) + " " + Wine + " " +
+         Quoted(FLUSHCFG_WINDOWS_PROGRAM) + " " + arguments;
 }
 
 TEST(WindowsCommandLine, ExportGivesTheLinuxBytes) {
@@ -405,8 +408,8 @@ TEST(WindowsPlayerEditor, TheDeleteIsRefusedWhileAWindowsProgramHoldsTheFile) {
 TEST(WindowsCommandLine, AReadOnlyDataFileStopsWithError5) {
   Board board{DataDriveLayout{}};
   // Wine gives a file without write bits the read-only attribute.
-  fs::permissions(board.Path("FLUSHKO/BENEMY.DAT"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
+  fs::permissions(board.Path("FLUSHKO/BENEMY.DAT"),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
   EXPECT_EQ(Shell(WindowsCommand(board, "reset-monsters --yes")).status, 5);
 }
 

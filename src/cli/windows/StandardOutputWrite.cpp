@@ -15,9 +15,9 @@ void StandardOutput::WriteAll(const char* text, size_t count) {
     const DWORD piece = static_cast<DWORD>(std::min<size_t>(count, 1u << 30));
     if (!WriteFile(output, text, piece, &written, nullptr) || written == 0) {
       const DWORD error = GetLastError();
-      const int reason = error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA ? EPIPE
+      const int reason = error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA                          ? EPIPE
                          : error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL || written == 0 ? ENOSPC
-                                                                                                           : EIO;
+                                                                                                       : EIO;
       failure_ = HostFileFailure("standard output", reason, true);
       throw *failure_;
     }

@@ -43,9 +43,9 @@ class KeyDecoder {
   void PushScan(uint8_t scanCode) { keys_.push_back({0, scanCode}); }
 
   bool utf8_;
-  std::string partial_;   // an escape sequence under way, from its ESC
+  std::string partial_;            // an escape sequence under way, from its ESC
   bool droppingSequence_ = false;  // the rest of a sequence too long to keep is skipped
   char32_t codePoint_ = 0;
-  int utf8Missing_ = 0;   // continuation bytes still expected
+  int utf8Missing_ = 0;  // continuation bytes still expected
   std::deque<KeyEvent> keys_;
 };

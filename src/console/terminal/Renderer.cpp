@@ -133,7 +133,8 @@ void Renderer::MoveTo(std::string& out, const Screen& screen, int terminalRow, i
   if (cursorRow_ != 0) {
     std::string vertical;
     int down = terminalRow - cursorRow_;
-    if (down > 0 && down <= 3) vertical.assign(static_cast<size_t>(down), '\n');  // raw output: a line feed keeps the column
+    if (down > 0 && down <= 3)
+      vertical.assign(static_cast<size_t>(down), '\n');  // raw output: a line feed keeps the column
     else if (down > 0) vertical = Csi(down, 'B');
     else if (down < 0) vertical = Csi(-down, 'A');
 

@@ -8,9 +8,9 @@
 #include "console/Screen.h"
 
 struct RendererOptions {
-  bool utf8 = true;            // glyphs as UTF-8, else ASCII stand-ins
-  bool brightAsBold = false;   // TERM=linux: bright foregrounds as bold 30-37, not 90-97
-  bool underlineCursor = true; // DECSCUSR for the shown cursor (the Linux console lacks it)
+  bool utf8 = true;             // glyphs as UTF-8, else ASCII stand-ins
+  bool brightAsBold = false;    // TERM=linux: bright foregrounds as bold 30-37, not 90-97
+  bool underlineCursor = true;  // DECSCUSR for the shown cursor (the Linux console lacks it)
 };
 
 class Renderer {
@@ -56,12 +56,12 @@ class Renderer {
   RendererOptions options_;
   int terminalColumns_ = ScreenColumns;
   int visibleRows_ = ScreenRows;
-  int firstRow_ = 1;          // the screen row shown on the terminal's first row
-  bool known_ = false;        // false: the terminal's contents are unknown
+  int firstRow_ = 1;                                      // the screen row shown on the terminal's first row
+  bool known_ = false;                                    // false: the terminal's contents are unknown
   std::array<Look, ScreenColumns * ScreenRows> shown_{};  // by terminal row
   Pen pen_;
-  int cursorRow_ = 0;         // terminal position, 0 unknown
+  int cursorRow_ = 0;  // terminal position, 0 unknown
   int cursorColumn_ = 0;
-  int cursorShown_ = -1;      // -1 unknown, 0 hidden, 1 shown
+  int cursorShown_ = -1;  // -1 unknown, 0 hidden, 1 shown
   bool shapeSet_ = false;
 };

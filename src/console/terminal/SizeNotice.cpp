@@ -14,8 +14,7 @@ std::vector<std::string> SizeNoticeLines(int columns, int rows) {
     start = end + 1;
     if (!lines.empty() && lines.back().size() + 1 + word.size() <= static_cast<size_t>(columns))
       lines.back() += " " + word;
-    else
-      lines.push_back(word);
+    else lines.push_back(word);
   }
   if (lines.size() > static_cast<size_t>(rows)) lines.resize(static_cast<size_t>(rows));
   return lines;
@@ -24,7 +23,6 @@ std::vector<std::string> SizeNoticeLines(int columns, int rows) {
 std::string SizeNotice(int columns, int rows) {
   const std::vector<std::string> lines = SizeNoticeLines(columns, rows);
   std::string bytes = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
-  for (size_t row = 0; row < lines.size(); ++row)
-    bytes += "\x1b[" + std::to_string(row + 1) + ";1H" + lines[row];
+  for (size_t row = 0; row < lines.size(); ++row) bytes += "\x1b[" + std::to_string(row + 1) + ";1H" + lines[row];
   return bytes;
 }

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -219,8 +219,7 @@ Resolved Resolve(std::string_view dosName) {
     std::string directory = Join(resolved.root, resolved.pieces);
     std::string match = MatchEntry(directory, piece);
     bool last = i + 1 == asked.size();
-    if (!last && (match.empty() || !IsDirectory(Join(directory, {match}))))
-      throw RuntimeError(ErrorPathNotFound);
+    if (!last && (match.empty() || !IsDirectory(Join(directory, {match})))) throw RuntimeError(ErrorPathNotFound);
     resolved.pieces.push_back(match.empty() ? piece : match);
   }
   return resolved;
@@ -335,7 +334,8 @@ StartRefusal CheckDriveTable() {
     return {ErrorPathNotFound, std::string("flushcfg: the working directory cannot be read: ") + std::strerror(errno)};
   if (LocationOf(cwd)) return {};
   std::string drives;
-  for (const Mount& mount : DriveTable()) drives += (drives.empty() ? "" : ";") + std::string{mount.drive, '='} + mount.root;
-  return {ErrorPathNotFound, "flushcfg: the working directory " + cwd + " lies on none of the drives " + drives +
-                                 " (FLUSHKO_DRIVES)"};
+  for (const Mount& mount : DriveTable())
+    drives += (drives.empty() ? "" : ";") + std::string{mount.drive, '='} + mount.root;
+  return {ErrorPathNotFound,
+          "flushcfg: the working directory " + cwd + " lies on none of the drives " + drives + " (FLUSHKO_DRIVES)"};
 }

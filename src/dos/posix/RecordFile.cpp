@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <utility>
@@ -83,8 +83,8 @@ void RecordFile::Seek(long record) {
 void RecordFile::Read(uint8_t* record) {
   if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
   const long long offset = static_cast<long long>(position_) * recordSize_;
-  const bool buffered = offset >= bufferStart_ &&
-                        offset + recordSize_ <= bufferStart_ + static_cast<long long>(buffer_.size());
+  const bool buffered =
+      offset >= bufferStart_ && offset + recordSize_ <= bufferStart_ + static_cast<long long>(buffer_.size());
   if (!buffered) {
     const bool runOfReads = lastWasRead_;
     buffer_.resize(runOfReads ? std::max<size_t>(ReadAheadBytes, static_cast<size_t>(recordSize_))
@@ -110,7 +110,8 @@ void RecordFile::Write(const uint8_t* record) {
   const long long offset = static_cast<long long>(position_) * recordSize_;
   size_t done = 0;
   while (done < static_cast<size_t>(recordSize_)) {
-    ssize_t written = pwrite(fd_, record + done, static_cast<size_t>(recordSize_) - done, offset + static_cast<long long>(done));
+    ssize_t written =
+        pwrite(fd_, record + done, static_cast<size_t>(recordSize_) - done, offset + static_cast<long long>(done));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) throw written < 0 ? RuntimeError::FromErrno(errno, true) : RuntimeError(ErrorDiskFull);
     done += static_cast<size_t>(written);

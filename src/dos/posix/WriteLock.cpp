@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <utility>
 #include <vector>
 
@@ -116,9 +116,7 @@ void WaitForWriteLock(int fd, std::string_view name) {
 
 void LimitWriteLockWait(int milliseconds) { lockWaitLimitMs = milliseconds; }
 
-WriteLock WriteLock::OnDosName(std::string_view dosName) {
-  return OnHostPath(HostPath(dosName), dosName);
-}
+WriteLock WriteLock::OnDosName(std::string_view dosName) { return OnHostPath(HostPath(dosName), dosName); }
 
 WriteLock WriteLock::OnHostPath(const std::string& hostPath, std::string_view name) {
   WriteLock lock;

@@ -1,9 +1,9 @@
 #include "dos/DosNames.h"
 
-#include <cerrno>
 #include <algorithm>
-#include <cstdlib>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -44,8 +44,8 @@ struct DriveTableText {
 // A root is a drive letter, a colon and a backslash (or slash): D:\BBS. A letter given twice
 // would let the current directory and the names under it go to different directories.
 std::string EntryFault(std::string_view entry, const std::vector<Mount>& mounts) {
-  if (entry.size() < 5 || !IsDriveLetter(entry[0]) || entry[1] != '=' || !IsDriveLetter(entry[2]) ||
-      entry[3] != ':' || !IsSlash(entry[4]))
+  if (entry.size() < 5 || !IsDriveLetter(entry[0]) || entry[1] != '=' || !IsDriveLetter(entry[2]) || entry[3] != ':' ||
+      !IsSlash(entry[4]))
     return "is not a drive letter, \"=\" and an absolute directory (as C=D:\\BBS)";
   for (const Mount& mount : mounts)
     if (mount.drive == UpperCaseChar(entry[0])) return std::string("names drive ") + mount.drive + ": a second time";
@@ -193,7 +193,8 @@ Resolved Resolve(std::string_view dosName) {
       continue;
     }
     bool last = i + 1 == asked.size();
-    if (!last && !IsDirectory(Join(Join(resolved.root, resolved.pieces), {piece}))) throw RuntimeError(ErrorPathNotFound);
+    if (!last && !IsDirectory(Join(Join(resolved.root, resolved.pieces), {piece})))
+      throw RuntimeError(ErrorPathNotFound);
     resolved.pieces.push_back(piece);
   }
   return resolved;
@@ -271,10 +272,12 @@ std::string FinalHostTarget(std::string hostPath) {
     throw WindowsFailure(error);
   }
   std::wstring final(MAX_PATH, L'\0');
-  DWORD length = GetFinalPathNameByHandleW(file.Get(), final.data(), static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
+  DWORD length =
+      GetFinalPathNameByHandleW(file.Get(), final.data(), static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
   if (length >= final.size()) {
     final.resize(length + 1);
-    length = GetFinalPathNameByHandleW(file.Get(), final.data(), static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
+    length =
+        GetFinalPathNameByHandleW(file.Get(), final.data(), static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
   }
   if (length == 0) throw WindowsFailure(GetLastError());
   final.resize(length);
@@ -294,7 +297,8 @@ void RenameFile(std::string_view fromName, std::string_view toName) {
   std::string from = HostPath(fromName);
   std::string to = HostPath(toName);
   if (HostAttributes(from) == INVALID_FILE_ATTRIBUTES) throw WindowsFailure(GetLastError());
-  if (HostAttributes(to) != INVALID_FILE_ATTRIBUTES) throw RuntimeError(ErrorAccessDenied);  // DOS never renames over a file
+  if (HostAttributes(to) != INVALID_FILE_ATTRIBUTES)
+    throw RuntimeError(ErrorAccessDenied);  // DOS never renames over a file
   if (!MoveFileExW(WideName(from).c_str(), WideName(to).c_str(), MOVEFILE_WRITE_THROUGH))
     throw WindowsFailure(GetLastError());
 }
@@ -312,13 +316,14 @@ StartRefusal CheckDriveTable() {
     return {1, "flushcfg: the FLUSHKO_DRIVES entry \"" + table.badEntry + "\" " + table.fault};
   std::string cwd;
   if (!ReadWorkingDirectory(cwd))
-    return {ErrorPathNotFound, "flushcfg: the working directory cannot be read (Windows error " +
-                                   std::to_string(GetLastError()) + ")"};
+    return {ErrorPathNotFound,
+            "flushcfg: the working directory cannot be read (Windows error " + std::to_string(GetLastError()) + ")"};
   if (LocationOf(cwd)) return {};
   if (!HasDriveTable())
     return {ErrorPathNotFound, "flushcfg: the working directory " + cwd + " has no drive letter; run it from a drive"};
   std::string drives;
-  for (const Mount& mount : table.mounts) drives += (drives.empty() ? "" : ";") + std::string{mount.drive, '='} + mount.root;
-  return {ErrorPathNotFound, "flushcfg: the working directory " + cwd + " lies on none of the drives " + drives +
-                                 " (FLUSHKO_DRIVES)"};
+  for (const Mount& mount : table.mounts)
+    drives += (drives.empty() ? "" : ";") + std::string{mount.drive, '='} + mount.root;
+  return {ErrorPathNotFound,
+          "flushcfg: the working directory " + cwd + " lies on none of the drives " + drives + " (FLUSHKO_DRIVES)"};
 }

@@ -113,8 +113,8 @@ void RecordFile::Seek(long record) {
 void RecordFile::Read(uint8_t* record) {
   if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
   const long long offset = static_cast<long long>(position_) * recordSize_;
-  const bool buffered = offset >= bufferStart_ &&
-                        offset + recordSize_ <= bufferStart_ + static_cast<long long>(buffer_.size());
+  const bool buffered =
+      offset >= bufferStart_ && offset + recordSize_ <= bufferStart_ + static_cast<long long>(buffer_.size());
   if (!buffered) {
     buffer_.resize(lastWasRead_ ? std::max<size_t>(ReadAheadBytes, static_cast<size_t>(recordSize_))
                                 : static_cast<size_t>(recordSize_));
@@ -196,7 +196,8 @@ void RecordFile::SetLock(short type, long long start, long long length) {
   HANDLE handle = HandleOf(fd_);
   for (const auto& [heldStart, heldLength] : heldLocks[fd_]) {
     OVERLAPPED position = At(heldStart);
-    UnlockFileEx(handle, 0, static_cast<DWORD>(heldLength & 0xFFFFFFFF), static_cast<DWORD>(heldLength >> 32), &position);
+    UnlockFileEx(handle, 0, static_cast<DWORD>(heldLength & 0xFFFFFFFF), static_cast<DWORD>(heldLength >> 32),
+                 &position);
   }
   heldLocks.erase(fd_);
   if (type == NoLock) return;

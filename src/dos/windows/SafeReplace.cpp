@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <utility>
@@ -53,8 +53,8 @@ std::string TempPathFor(const std::string& target) {
 int CreateTempFile(const std::string& target, std::string& tempPath) {
   for (int attempt = 0; attempt < TempNameTries; ++attempt) {
     tempPath = TempPathFor(target);
-    HANDLE file = CreateFileW(WideName(tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
-                              nullptr);
+    HANDLE file =
+        CreateFileW(WideName(tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY | _O_WRONLY);
       if (fd >= 0) return fd;
@@ -83,7 +83,8 @@ DWORD PutInPlace(const std::string& tempPath, const std::string& target) {
   const DWORD original = GetFileAttributesW(wideTarget.c_str());
   if (original != INVALID_FILE_ATTRIBUTES &&
       ReplaceFileW(wideTarget.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-    SetFileAttributesW(wideTarget.c_str(), (original & KeptAttributes) ? original & KeptAttributes : FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesW(wideTarget.c_str(),
+                       (original & KeptAttributes) ? original & KeptAttributes : FILE_ATTRIBUTE_NORMAL);
     return 0;
   }
   const DWORD replaceError = original == INVALID_FILE_ATTRIBUTES ? ERROR_FILE_NOT_FOUND : GetLastError();
@@ -155,8 +156,7 @@ void SafeReplacement::WriteOut(std::string_view rest) {
   while (!rest.empty()) {
     DWORD written = 0;
     const DWORD piece = static_cast<DWORD>(std::min<size_t>(rest.size(), 1u << 30));
-    if (!WriteFile(HandleOf(fd_), rest.data(), piece, &written, nullptr))
-      Fail(WindowsFailure(GetLastError(), true));
+    if (!WriteFile(HandleOf(fd_), rest.data(), piece, &written, nullptr)) Fail(WindowsFailure(GetLastError(), true));
     if (written == 0) Fail(RuntimeError(ErrorDiskFull));
     rest.remove_prefix(written);
   }

@@ -24,12 +24,18 @@ std::string Utf8Name(const std::wstring& wide) {
 int DosErrorFromWindows(DWORD error, bool writing) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND: return ErrorFileNotFound;
-    case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_NAME: case ERROR_BAD_NETPATH: case ERROR_BAD_NET_NAME:
-    case ERROR_INVALID_DRIVE: case ERROR_FILENAME_EXCED_RANGE: case ERROR_DIRECTORY: case ERROR_CANT_RESOLVE_FILENAME:
-      return ErrorPathNotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY:
+    case ERROR_CANT_RESOLVE_FILENAME: return ErrorPathNotFound;
     case ERROR_TOO_MANY_OPEN_FILES: return ErrorTooManyFiles;
-    case ERROR_HANDLE_DISK_FULL: case ERROR_DISK_FULL: case ERROR_NOT_ENOUGH_QUOTA:
-      return writing ? ErrorDiskFull : ErrorAccessDenied;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL:
+    case ERROR_NOT_ENOUGH_QUOTA: return writing ? ErrorDiskFull : ErrorAccessDenied;
     case ERROR_WRITE_PROTECT: return ErrorWriteProtected;
     case ERROR_INVALID_HANDLE: return ErrorFileNotOpen;
     case ERROR_NOT_READY: return ErrorDriveNotReady;
@@ -40,18 +46,25 @@ int DosErrorFromWindows(DWORD error, bool writing) {
 
 int ErrnoFromWindows(DWORD error) {
   switch (error) {
-    case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_NAME: case ERROR_BAD_NETPATH:
-    case ERROR_BAD_NET_NAME: case ERROR_INVALID_DRIVE:
-      return ENOENT;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_INVALID_DRIVE: return ENOENT;
     case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
     case ERROR_DIRECTORY: return ENOTDIR;
     case ERROR_TOO_MANY_OPEN_FILES: return EMFILE;
-    case ERROR_HANDLE_DISK_FULL: case ERROR_DISK_FULL: case ERROR_NOT_ENOUGH_QUOTA: return ENOSPC;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL:
+    case ERROR_NOT_ENOUGH_QUOTA: return ENOSPC;
     case ERROR_WRITE_PROTECT: return EROFS;
     case ERROR_INVALID_HANDLE: return EBADF;
     case ERROR_NOT_READY: return EIO;
-    case ERROR_SHARING_VIOLATION: case ERROR_LOCK_VIOLATION: return EBUSY;
-    case ERROR_BROKEN_PIPE: case ERROR_NO_DATA: return EPIPE;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return EBUSY;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA: return EPIPE;
     default: return EACCES;
   }
 }

@@ -39,7 +39,6 @@ void Forget(const FileIdentity& id) {
     }
 }
 
-
 bool TryLock(HANDLE file, DWORD flags) {
   OVERLAPPED at = RewriteLockByte();
   return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | flags, 0, 1, 0, &at) != 0;
@@ -149,7 +148,8 @@ bool WriteLock::StillAtName() const {
 void WriteLock::Release() {
   shared_ = false;
   if (fd_ < 0) return;
-  Forget(FileIdentity{static_cast<DWORD>(device_), static_cast<DWORD>(inode_ >> 32), static_cast<DWORD>(inode_ & 0xFFFFFFFF)});
+  Forget(FileIdentity{static_cast<DWORD>(device_), static_cast<DWORD>(inode_ >> 32),
+                      static_cast<DWORD>(inode_ & 0xFFFFFFFF)});
   // Closing the handle releases its lock.
   NoteOpenFile(reinterpret_cast<HANDLE>(_get_osfhandle(fd_)), -1);
   _close(std::exchange(fd_, -1));

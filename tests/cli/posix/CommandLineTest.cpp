@@ -36,10 +36,12 @@ TEST_F(CommandLineTest, UsageErrorsExit64WithTheCommandsUsageLine) {
       {{"export", "dragons"}, "players|monsters: dragons not in {players,monsters}\n", "usage: flushcfg export"},
       {{"export", "players", "--format", "xml"}, "--format: xml not in {json,csv}\n", "usage: flushcfg export"},
       {{"export", "players", "--output"}, "--output", "usage: flushcfg export"},
-      {{"export", "players", "--formt", "csv"}, "not expected: --formt csv; did you mean '--format'?\n",
+      {{"export", "players", "--formt", "csv"},
+       "not expected: --formt csv; did you mean '--format'?\n",
        "usage: flushcfg export"},
       {{"import", "players"}, "FILE is required\n", "usage: flushcfg import players|monsters FILE"},
-      {{"import", "players", "x.json", "--dryrun"}, "not expected: --dryrun; did you mean '--dry-run'?\n",
+      {{"import", "players", "x.json", "--dryrun"},
+       "not expected: --dryrun; did you mean '--dry-run'?\n",
        "usage: flushcfg import"},
       {{"import", "players", "x.json", "--dry-run=no"}, "--dry-run takes no value\n", "usage: flushcfg import"},
       {{"reset-monsters", "--force"}, "not expected: --force\n", "usage: flushcfg reset-monsters --yes"},
@@ -70,8 +72,8 @@ TEST_F(CommandLineTest, ARepeatedOptionCountsOnceTheLast) {
 TEST_F(CommandLineTest, HelpAndVersionGoToStandardOutputWithStatus0) {
   const CommandResult help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (std::string_view word : {"check", "install", "uninstall", "reset-monsters", "export", "import", "FLUSHKO_DRIVES",
-                                "-C DIR", "--quiet"})
+  for (std::string_view word :
+       {"check", "install", "uninstall", "reset-monsters", "export", "import", "FLUSHKO_DRIVES", "-C DIR", "--quiet"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
   for (std::string_view status : {"  0 ", "  1 ", "  64 ", "  75 ", "  141 ", "2 not found", "3 path not found",
                                   "5 access denied", "101 disk full", "150 write-protected"})
@@ -168,7 +170,8 @@ TEST_F(CommandLineTest, AFailedWriteNamesTheFileItsDosCodeAndTheSystemsReason) {
   EXPECT_EQ(missing.err, "flushcfg: backups/x.json: path not found (error 3; No such file or directory)\n");
   const CommandResult input = Run({"import", "players", drive.Path("LORD").string()});
   EXPECT_EQ(input.status, 5);
-  EXPECT_EQ(input.err, "flushcfg: " + drive.Path("LORD").string() + ": a directory, not a file (error 5; Is a directory)\n");
+  EXPECT_EQ(input.err,
+            "flushcfg: " + drive.Path("LORD").string() + ": a directory, not a file (error 5; Is a directory)\n");
 }
 
 // The commands that write need the add-on's directory; the ones that read run anywhere.
@@ -180,9 +183,10 @@ TEST_F(CommandLineTest, WritingCommandsOutsideTheAddonsDirectoryAreRefusedAndWri
   drive.ChangeTo("LORD");  // a cron job without cd
   const std::string input = drive.Path("FLUSHKO/monsters.json").string();
   const auto before = DriveContents();
-  for (std::initializer_list<std::string> arguments :
-       {std::initializer_list<std::string>{"install"}, {"uninstall"}, {"reset-monsters", "--yes"},
-        {"import", "monsters", input}}) {
+  for (std::initializer_list<std::string> arguments : {std::initializer_list<std::string>{"install"},
+                                                       {"uninstall"},
+                                                       {"reset-monsters", "--yes"},
+                                                       {"import", "monsters", input}}) {
     const CommandResult refused = Run(arguments);
     SCOPED_TRACE(*arguments.begin());
     EXPECT_EQ(refused.status, 2);
@@ -237,8 +241,8 @@ TEST_F(CommandLineTest, HelpVersionAndUsageErrorsComeBeforeTheDrivesAreLookedAt)
     int status;
   };
   const Case cases[] = {
-      {{"--version"}, 0}, {{"--help"}, 0}, {{"help", "import"}, 0}, {{"exprot"}, 64}, {{"check", "-x"}, 64},
-      {{"check"}, 3},  // the working directory is needed from here on
+      {{"--version"}, 0}, {{"--help"}, 0},       {{"help", "import"}, 0},
+      {{"exprot"}, 64},   {{"check", "-x"}, 64}, {{"check"}, 3},  // the working directory is needed from here on
   };
   for (const Case& c : cases) {
     for (bool clear : {false, true}) {

@@ -84,4 +84,3 @@ ProgramRun RunProgram(const ProgramOptions& options) {
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return run;
 }
-

@@ -31,8 +31,7 @@ class ScriptTest : public CliTest {
     const std::string out = drive.Path("script.out").string(), err = drive.Path("script.err").string();
     std::vector<char*> argv{const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), const_cast<char*>(text.c_str()),
                             nullptr};
-    std::vector<char*> environment{const_cast<char*>(drives.c_str()), const_cast<char*>("PATH=/usr/bin:/bin"),
-                                   nullptr};
+    std::vector<char*> environment{const_cast<char*>(drives.c_str()), const_cast<char*>("PATH=/usr/bin:/bin"), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -53,8 +52,7 @@ class ScriptTest : public CliTest {
 
 TEST_F(ScriptTest, ANightlyBackupRestores) {
   const std::string players = drive.ReadFile("FLUSHKO/FPLYRS.DAT");
-  const ScriptRun run = Script(
-      "flushcfg export players -o backup.json && flushcfg import players backup.json");
+  const ScriptRun run = Script("flushcfg export players -o backup.json && flushcfg import players backup.json");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "C:\\FLUSHKO\\FPLYRS.DAT: 20 players imported\n") << run.err;
   EXPECT_EQ(drive.ReadFile("FLUSHKO/FPLYRS.DAT"), players);

@@ -33,11 +33,11 @@ TEST_F(SettingsFile, AFailedSaveLeavesTheOldFile) {
     for (int nth = 1; nth < 40; ++nth) {
       SCOPED_TRACE(std::string(action) + " at file operation " + std::to_string(nth));
       drive.WriteFile("FLUSHKO.CFG", OldSettings);
-      const int status = RunTestInChild("SettingsFileChild.SaveInTheGivenDirectory",
-                                        {"LD_PRELOAD=" FLUSHCFG_FAILSHIM, "FAULT_OPS=all",
-                                         "FAULT_PATH=" + drive.Root().string(), "FAULT_NTH=" + std::to_string(nth),
-                                         std::string("FAULT_ACTION=") + action, "FAULT_ERRNO=ENOSPC",
-                                         "FLUSHCFG_TEST_DIRECTORY=" + drive.Root().string()});
+      const int status =
+          RunTestInChild("SettingsFileChild.SaveInTheGivenDirectory",
+                         {"LD_PRELOAD=" FLUSHCFG_FAILSHIM, "FAULT_OPS=all", "FAULT_PATH=" + drive.Root().string(),
+                          "FAULT_NTH=" + std::to_string(nth), std::string("FAULT_ACTION=") + action,
+                          "FAULT_ERRNO=ENOSPC", "FLUSHCFG_TEST_DIRECTORY=" + drive.Root().string()});
       const std::string bytes = drive.ReadFile("FLUSHKO.CFG");
       if (status == 0) {
         EXPECT_EQ(bytes, NewSettings);

@@ -1,8 +1,8 @@
 // DOS names on the host file system.
 #include "dos/DosNames.h"
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 
 #include "dos/ProgramStop.h"
 #include "support/Fixtures.h"
@@ -68,7 +68,10 @@ TEST_F(DosNames, NamesOverSeventyNineCharactersAreAPathNotFound) {
 
 // A stored path is read as if it ended in its backslash when a file's name is formed.
 TEST(FileInDirectory, AddsTheMissingBackslashOnly) {
-  const struct { const char* directory; const char* name; } cases[] = {
+  const struct {
+    const char* directory;
+    const char* name;
+  } cases[] = {
       {"C:\\LORD", "C:\\LORD\\3RDPARTY.DAT"},
       {"C:\\LORD\\", "C:\\LORD\\3RDPARTY.DAT"},
       {"C:\\", "C:\\3RDPARTY.DAT"},

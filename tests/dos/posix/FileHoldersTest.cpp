@@ -35,12 +35,12 @@ TEST_F(FileHolders, FindsAnotherProcessByTheFileNotByTheName) {
   };
   const Case cases[] = {
       {"GAME/FPLYRS.DAT", "C:\\GAME\\FPLYRS.DAT", true},
-      {"GAME/FPLYRS.DAT", "c:\\game\\fplyrs.dat", true},      // DOS names match in any case
-      {"GAME/FPLYRS.DAT", "C:\\LINKED.DAT", true},            // a link leads to the same file
-      {"LINKED.DAT", "C:\\GAME\\FPLYRS.DAT", true},           // opened through the link
-      {"OTHER/FPLYRS.DAT", "C:\\GAME\\FPLYRS.DAT", false},    // same name, another file
+      {"GAME/FPLYRS.DAT", "c:\\game\\fplyrs.dat", true},    // DOS names match in any case
+      {"GAME/FPLYRS.DAT", "C:\\LINKED.DAT", true},          // a link leads to the same file
+      {"LINKED.DAT", "C:\\GAME\\FPLYRS.DAT", true},         // opened through the link
+      {"OTHER/FPLYRS.DAT", "C:\\GAME\\FPLYRS.DAT", false},  // same name, another file
       {"GAME/FPLYRS.DAT", "C:\\GAME\\MISSING.DAT", false},
-      {"GAME/FPLYRS.DAT", "Q:\\GAME\\FPLYRS.DAT", false},     // a drive the table lacks
+      {"GAME/FPLYRS.DAT", "Q:\\GAME\\FPLYRS.DAT", false},  // a drive the table lacks
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.heldPath) + " looked up as " + c.dosName);
@@ -68,8 +68,7 @@ TEST_F(FileHolders, ThisProcessIsNeverAHolderAndAClosedFileIsFree) {
 TEST(FileHolderText, NamesTheFirstHolderAndCountsTheOthers) {
   EXPECT_EQ(DescribeFileHolders({}), "");
   EXPECT_EQ(DescribeFileHolders({{4242, "dosemu"}}), "dosemu (process 4242)");
-  EXPECT_EQ(DescribeFileHolders({{10, "dosemu"}, {11, "dosemu"}, {12, "flushcfg"}}),
-            "dosemu (process 10) and 2 more");
+  EXPECT_EQ(DescribeFileHolders({{10, "dosemu"}, {11, "dosemu"}, {12, "flushcfg"}}), "dosemu (process 10) and 2 more");
   // A colour code or a control character in a program's name is not passed to the screen.
   EXPECT_EQ(DescribeFileHolders({{7, "a`4b\x1b"}}), "a?4b? (process 7)");
 }

@@ -3,8 +3,8 @@
 
 #include <sys/stat.h>
 
-#include "dos/ProgramStop.h"
 #include <unistd.h>
+#include "dos/ProgramStop.h"
 
 #include <chrono>
 
@@ -86,7 +86,7 @@ TEST_F(RecordFiles, AReadAfterASeekSeesWhatAnotherProgramWrote) {
   RecordFile file = RecordFile::OpenExisting("R.DAT", 4);
   uint8_t record[4];
   file.Read(record);
-  file.Read(record);  // a run of reads: the rest is read ahead
+  file.Read(record);                         // a run of reads: the rest is read ahead
   drive.WriteFile("R.DAT", "aaaaBBBBCCCC");  // the game writes while the editor is open
   file.Seek(1);
   file.Read(record);

@@ -92,7 +92,10 @@ TEST_F(SafeReplace, WhatIsNoPlainFileIsNotReplaced) {
 // No write bit at all is the DOS read-only attribute: DOS refuses to write such a file,
 // and so does a rewrite here, for root too.
 TEST_F(SafeReplace, AFileWithoutWriteBitsIsReadOnly) {
-  struct { mode_t mode; bool replaced; } cases[] = {
+  struct {
+    mode_t mode;
+    bool replaced;
+  } cases[] = {
       {0444, false}, {0400, false}, {0555, false}, {0000, false},
       {0644, true},  {0200, true},  {0604, true},  {0602, true},
   };
@@ -129,7 +132,10 @@ TEST_F(SafeReplace, RootKeepsTheOwnerGroupAndBits) {
 TEST_F(SafeReplace, AnOrdinaryUserKeepsWhatItCan) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
   chmod(drive.Root().c_str(), 0777);
-  struct { gid_t group; gid_t expectedGroup; } cases[] = {{5678, 5678}, {9999, 1234}};
+  struct {
+    gid_t group;
+    gid_t expectedGroup;
+  } cases[] = {{5678, 5678}, {9999, 1234}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.group);
     drive.WriteFile("3RDPARTY.DAT", "old");
@@ -160,8 +166,16 @@ TEST_F(SafeReplace, TheRunningUserMayWriteTheTarget) {
   constexpr uid_t Nobody = 65534;
   chmod(drive.Root().c_str(), 0777);
   // A file everyone may write is replaced, and then belongs to the user who may not give it away.
-  struct { uid_t owner; mode_t mode; int code; uid_t ownerAfter; } cases[] = {
-      {0, 0644, ErrorAccessDenied, 0}, {0, 0660, ErrorAccessDenied, 0}, {0, 0666, 0, Nobody}, {Nobody, 0644, 0, Nobody},
+  struct {
+    uid_t owner;
+    mode_t mode;
+    int code;
+    uid_t ownerAfter;
+  } cases[] = {
+      {0, 0644, ErrorAccessDenied, 0},
+      {0, 0660, ErrorAccessDenied, 0},
+      {0, 0666, 0, Nobody},
+      {Nobody, 0644, 0, Nobody},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.owner) + " " + std::to_string(c.mode));
@@ -188,7 +202,10 @@ TEST_F(SafeReplace, TheRunningUserMayWriteTheTarget) {
 TEST_F(SafeReplace, ASymbolicLinkStaysAndItsTargetIsReplaced) {
   namespace fs = std::filesystem;
   drive.MakeDirectory("REAL");
-  struct { const char* link; std::string pointsTo; } cases[] = {
+  struct {
+    const char* link;
+    std::string pointsTo;
+  } cases[] = {
       {"LORD/3RDPARTY.DAT", "../REAL/LIST.DAT"},
       {"LORD/3RDPARTY.DAT", drive.Path("REAL/LIST.DAT").string()},
       {"LORD/3RDPARTY.DAT", "HOP.DAT"},  // HOP.DAT in LORD links on to the real file
@@ -262,9 +279,9 @@ TEST_F(SafeReplace, AFailureAtAnyStepLeavesTheOldFileWhole) {
     for (int nth = 1; nth <= 12; ++nth) {
       SCOPED_TRACE(std::string(action) + " at I/O point " + std::to_string(nth));
       drive.WriteFile("DATA.DAT", oldContents);
-      RunTestInChild(self, {std::string("LD_PRELOAD=") + FLUSHCFG_FAILSHIM, "FAULT_OPS=all",
-                            "FAULT_PATH=DATA.DAT", "FAULT_NTH=" + std::to_string(nth),
-                            std::string("FAULT_ACTION=") + action, "FAULT_ERRNO=ENOSPC"});
+      RunTestInChild(self,
+                     {std::string("LD_PRELOAD=") + FLUSHCFG_FAILSHIM, "FAULT_OPS=all", "FAULT_PATH=DATA.DAT",
+                      "FAULT_NTH=" + std::to_string(nth), std::string("FAULT_ACTION=") + action, "FAULT_ERRNO=ENOSPC"});
       std::string now = drive.ReadFile("DATA.DAT");
       EXPECT_TRUE(now == oldContents || now == newContents) << "size " << now.size();
     }

@@ -47,7 +47,11 @@ void HoldUncommittedReplacement(OtherProcess& self) {
 // Held by another writer past the limit: FileBusy naming the file, nothing written, and the
 // other writer's temporary file left to it.
 TEST_F(WriteLockTest, ACommandLineGivesUpOnAHeldFileWithFileBusy) {
-  struct { const char* holder; void (*hold)(OtherProcess&); const char* afterwards; } cases[] = {
+  struct {
+    const char* holder;
+    void (*hold)(OtherProcess&);
+    const char* afterwards;
+  } cases[] = {
       {"write lock", HoldWriteLock, "old"},
       {"record lock", HoldRecordLock, "old"},
       {"replacement under way", HoldUncommittedReplacement, "child's"},

@@ -58,7 +58,8 @@ TEST(WindowsDriveTable, WithoutATableEachDriveIsItself) {
   EXPECT_EQ(CheckDriveTable().exitStatus, 0);
   const std::string cwd = drive.Root().string();
   std::string expected;
-  for (char c : cwd) expected.push_back(c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  for (char c : cwd)
+    expected.push_back(c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
   EXPECT_EQ(CurrentDirectory(), expected);
   EXPECT_EQ(HostPath("SUB.DAT"), cwd + "\\SUB.DAT");
 }
@@ -98,7 +99,8 @@ TEST(WindowsSafeReplace, TheNewFileKeepsTheOldOnesAttributesAndLeavesNoTemporary
   EXPECT_EQ(drive.ReadFile("GAME.DAT"), "new");
   EXPECT_TRUE(Attributes(drive.Path("GAME.DAT")) & FILE_ATTRIBUTE_HIDDEN);
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(drive.Root())) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(drive.Root()))
+    names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"GAME.DAT"});
 }
 
@@ -126,8 +128,9 @@ TEST(WindowsRecordLocks, ALockedRecordCannotBeLockedByAnotherHandleUntilUnlocked
   TempDrive drive;
   drive.WriteFile("R.DAT", "AAAABBBBCCCC");
   RecordFile file = RecordFile::OpenExisting("R.DAT", 4);
-  HANDLE other = CreateFileW(drive.Path("R.DAT").wstring().c_str(), GENERIC_READ,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE other =
+      CreateFileW(drive.Path("R.DAT").wstring().c_str(), GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(other, INVALID_HANDLE_VALUE);
   // As the game's lock would: taken and given back at once where it can be had.
   auto lockable = [&](long long offset) {

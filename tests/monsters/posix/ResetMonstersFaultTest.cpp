@@ -53,7 +53,8 @@ class ResetMonstersFaults : public ProgramTest {
       }
       EXPECT_EQ(status, action == "kill" ? 128 + SIGKILL : 50);
       if (action != "kill") {
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive.Root()), std::filesystem::directory_iterator()), 1)
+        EXPECT_EQ(
+            std::distance(std::filesystem::directory_iterator(drive.Root()), std::filesystem::directory_iterator()), 1)
             << "a temporary file was left behind";
       }
     }

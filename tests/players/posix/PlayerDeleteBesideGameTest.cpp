@@ -47,8 +47,8 @@ TEST_F(PlayerDeleteBesideGame, WaitsForTheGamesLockAndKeepsWhatTheGameWroteUnder
   });
   EXPECT_EQ(DeletePlayerRecord(file, "FPLYRS.DAT", 1), DeleteOutcome::Removed);
   EXPECT_EQ(game.Wait(), 0);
-  EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), PlayerFileBytes({players[0], players[2], SamplePlayer("Played", "P4"),
-                                                           SamplePlayer("Newcomer", "N5")}));
+  EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"),
+            PlayerFileBytes({players[0], players[2], SamplePlayer("Played", "P4"), SamplePlayer("Newcomer", "N5")}));
   EXPECT_EQ(file.Count(), 4);
 }
 
@@ -56,9 +56,8 @@ TEST_F(PlayerDeleteBesideGame, DeletesFromTheFileThatReplacedTheOneOpen) {
   drive.WriteFile("FPLYRS.DAT", PlayerFileBytes(NumberedPlayers(2)));
   RecordFile file = RecordFile::OpenExisting("FPLYRS.DAT", PlayerRecordSize);
   const auto players = NumberedPlayers(5);
-  OtherProcess game([&](OtherProcess&) {
-    Game::ReplaceByRename(drive.Path("FPLYRS.DAT").string(), PlayerFileBytes(players));
-  });
+  OtherProcess game(
+      [&](OtherProcess&) { Game::ReplaceByRename(drive.Path("FPLYRS.DAT").string(), PlayerFileBytes(players)); });
   EXPECT_EQ(game.Wait(), 0);
   EXPECT_EQ(DeletePlayerRecord(file, "FPLYRS.DAT", 1), DeleteOutcome::Removed);
   EXPECT_EQ(drive.ReadFile("FPLYRS.DAT"), PlayerFileBytes({players[0], players[2], players[3], players[4]}));
@@ -134,10 +133,11 @@ class PlayerDeleteFaults : public ProgramTest {
     for (; nth < 100; ++nth) {
       SCOPED_TRACE(action + " at operation " + std::to_string(nth));
       drive.WriteFile("FPLYRS.DAT", before);
-      const int status = RunTestInChild(
-          "PlayerDeleteChild.DeleteRecordOne",
-          {std::string("LD_PRELOAD=") + FLUSHCFG_FAILSHIM, "FAULT_OPS=open,read,write,fsync,close,rename,unlink,ftruncate",
-           "FAULT_PATH=FPLYRS", "FAULT_NTH=" + std::to_string(nth), "FAULT_ACTION=" + action, "FAULT_ERRNO=EIO"});
+      const int status =
+          RunTestInChild("PlayerDeleteChild.DeleteRecordOne",
+                         {std::string("LD_PRELOAD=") + FLUSHCFG_FAILSHIM,
+                          "FAULT_OPS=open,read,write,fsync,close,rename,unlink,ftruncate", "FAULT_PATH=FPLYRS",
+                          "FAULT_NTH=" + std::to_string(nth), "FAULT_ACTION=" + action, "FAULT_ERRNO=EIO"});
       const std::string now = drive.ReadFile("FPLYRS.DAT");
       EXPECT_TRUE(now == before || now == after);
       if (status == 0) {

@@ -64,7 +64,8 @@ class PlayerEditorBesideGame : public ::testing::Test {
       played.FightsLeft = 77;
       played.ContestsWon = 1234;
       played.Laid = 1;
-      OtherProcess game([&](OtherProcess&) { Game::WriteAt(FilePath(), GamePlayer * PlayerRecordSize, EncodedPlayer(played)); });
+      OtherProcess game(
+          [&](OtherProcess&) { Game::WriteAt(FilePath(), GamePlayer * PlayerRecordSize, EncodedPlayer(played)); });
       EXPECT_EQ(game.Wait(), 0);
     };
   }
@@ -190,8 +191,8 @@ TEST_F(PlayerEditorBesideGame, AnEditOrDeleteActsOnThePlayerShownOrOnNone) {
   for (PlayerRecord& p : imported) p.Handle = "Import" + p.Handle;
   struct Change {
     const char* what;
-    std::string after;  // the file afterwards
-    bool inPlace;       // written into the open file rather than renamed over it
+    std::string after;        // the file afterwards
+    bool inPlace;             // written into the open file rather than renamed over it
     std::string screenAfter;  // row 7 once the message is past
   };
   const Change changes[] = {

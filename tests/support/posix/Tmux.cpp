@@ -1,8 +1,8 @@
 #include "support/Tmux.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,13 +81,15 @@ TmuxSession::TmuxSession(TmuxOptions options) {
   // terminal modes before and after, resumes a stopped program when the test says so,
   // writes the exit status, and then stays, so the last screen stays as the program left it.
   std::string dir = ShellQuoted(scratch_.string());
-  std::string command =
-      "set -m; stty -g > " + dir + "/stty.before; env " + environment + " " +
-      (options.launcher.empty() ? "" : ShellQuoted(options.launcher) + " ") + ShellQuoted(options.program) +
-      "; status=$?; while [ $status -eq 148 ]; do : > " + dir + "/stopped; while [ ! -e " + dir +
-      "/continue ]; do sleep 0.05; done; rm -f " + dir + "/continue " + dir + "/stopped; fg > /dev/null; status=$?; "
-      "done; stty -g > " + dir + "/stty.after; echo $status > " + dir + "/status.new; mv " + dir + "/status.new " +
-      dir + "/status; exec sleep 86400";
+  std::string command = "set -m; stty -g > " + dir + "/stty.before; env " + environment + " " +
+                        (options.launcher.empty() ? "" : ShellQuoted(options.launcher) + " ") +
+                        ShellQuoted(options.program) + "; status=$?; while [ $status -eq 148 ]; do : > " + dir +
+                        "/stopped; while [ ! -e " + dir + "/continue ]; do sleep 0.05; done; rm -f " + dir +
+                        "/continue " + dir +
+                        "/stopped; fg > /dev/null; status=$?; "
+                        "done; stty -g > " +
+                        dir + "/stty.after; echo $status > " + dir + "/status.new; mv " + dir + "/status.new " + dir +
+                        "/status; exec sleep 86400";
   fs::path directory = options.workingDirectory.empty() ? fs::current_path() : options.workingDirectory;
   int status = 0;
   Tmux({"new-session", "-d", "-s", "e2e", "-x", std::to_string(options.columns), "-y", std::to_string(options.rows),
@@ -149,8 +151,7 @@ bool TmuxSession::WaitUntil(std::string_view what, int timeoutMs, const std::fun
     SleepMs(40);
   }
   if (test()) return true;
-  ADD_FAILURE() << "timed out after " << timeoutMs << " ms waiting for \"" << what << "\"; the screen:\n"
-                << Capture();
+  ADD_FAILURE() << "timed out after " << timeoutMs << " ms waiting for \"" << what << "\"; the screen:\n" << Capture();
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <strings.h>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <thread>
 #include <vector>
-#include <strings.h>
 
 #include "console/Console.h"
 #include "console/terminal/SizeNotice.h"

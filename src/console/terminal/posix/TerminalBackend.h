@@ -55,10 +55,10 @@ class TerminalBackend : public ConsoleBackend {
   std::string restoreBytes_;
   Renderer renderer_;
   KeyDecoder decoder_;
-  Screen lastScreen_{};      // what was presented last, for repaints
+  Screen lastScreen_{};  // what was presented last, for repaints
   bool haveScreen_ = false;
   int columns_ = 0;
   int rows_ = 0;
-  bool tooSmall_ = false;     // the "needs 80x25" notice stands in for the screen
+  bool tooSmall_ = false;  // the "needs 80x25" notice stands in for the screen
   bool noticeShown_ = false;
 };

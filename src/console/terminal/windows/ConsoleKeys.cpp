@@ -16,13 +16,13 @@ struct ExtendedKey {
 };
 
 constexpr ExtendedKey ExtendedKeys[] = {
-    {VK_UP, 72, 72, 141, 152},     {VK_DOWN, 80, 80, 145, 160},   {VK_LEFT, 75, 75, 115, 155},
-    {VK_RIGHT, 77, 77, 116, 157},  {VK_HOME, 71, 71, 119, 151},   {VK_END, 79, 79, 117, 159},
-    {VK_PRIOR, 73, 73, 132, 153},  {VK_NEXT, 81, 81, 118, 161},   {VK_INSERT, 82, 82, 146, 162},
-    {VK_DELETE, 83, 83, 147, 163}, {VK_F1, 59, 84, 94, 104},      {VK_F2, 60, 85, 95, 105},
-    {VK_F3, 61, 86, 96, 106},      {VK_F4, 62, 87, 97, 107},      {VK_F5, 63, 88, 98, 108},
-    {VK_F6, 64, 89, 99, 109},      {VK_F7, 65, 90, 100, 110},     {VK_F8, 66, 91, 101, 111},
-    {VK_F9, 67, 92, 102, 112},     {VK_F10, 68, 93, 103, 113},    {VK_F11, 133, 135, 137, 139},
+    {VK_UP, 72, 72, 141, 152},     {VK_DOWN, 80, 80, 145, 160}, {VK_LEFT, 75, 75, 115, 155},
+    {VK_RIGHT, 77, 77, 116, 157},  {VK_HOME, 71, 71, 119, 151}, {VK_END, 79, 79, 117, 159},
+    {VK_PRIOR, 73, 73, 132, 153},  {VK_NEXT, 81, 81, 118, 161}, {VK_INSERT, 82, 82, 146, 162},
+    {VK_DELETE, 83, 83, 147, 163}, {VK_F1, 59, 84, 94, 104},    {VK_F2, 60, 85, 95, 105},
+    {VK_F3, 61, 86, 96, 106},      {VK_F4, 62, 87, 97, 107},    {VK_F5, 63, 88, 98, 108},
+    {VK_F6, 64, 89, 99, 109},      {VK_F7, 65, 90, 100, 110},   {VK_F8, 66, 91, 101, 111},
+    {VK_F9, 67, 92, 102, 112},     {VK_F10, 68, 93, 103, 113},  {VK_F11, 133, 135, 137, 139},
     {VK_F12, 134, 136, 138, 140},
 };
 
@@ -55,7 +55,8 @@ std::optional<KeyEvent> PcKeyOf(const ConsoleKeyPress& press) {
   }
   if (press.alt) {
     if (press.virtualKey >= 'A' && press.virtualKey <= 'Z') return Scan(LetterScanCodes[press.virtualKey - 'A']);
-    if (press.virtualKey >= '1' && press.virtualKey <= '9') return Scan(static_cast<uint8_t>(120 + press.virtualKey - '1'));
+    if (press.virtualKey >= '1' && press.virtualKey <= '9')
+      return Scan(static_cast<uint8_t>(120 + press.virtualKey - '1'));
     if (press.virtualKey == '0') return Scan(129);
   }
   if (press.virtualKey == VK_TAB && press.shift) return Scan(15);

@@ -11,7 +11,7 @@ struct ConsoleKeyPress {
   char16_t character = 0;   // the key event's UnicodeChar, 0 when it has none
   bool shift = false;
   bool ctrl = false;
-  bool alt = false;         // a left or right Alt without Ctrl (Ctrl+Alt is AltGr)
+  bool alt = false;  // a left or right Alt without Ctrl (Ctrl+Alt is AltGr)
 };
 
 // Nothing for a key the DOS program never saw: a lone modifier, or a character that code

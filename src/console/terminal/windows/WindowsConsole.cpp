@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "console/Console.h"
-#include "dos/CodePage437.h"
 #include "console/terminal/SizeNotice.h"
 #include "console/terminal/windows/ConsoleKeys.h"
+#include "dos/CodePage437.h"
 #include "dos/ProgramStop.h"
 
 namespace {
@@ -74,7 +74,7 @@ long long NowMs() {
 
 const ProgramEnd ConsoleGone{128 + 1, ""};
 
-constexpr DWORD SizePollMs = 250;   // a window resize is not always an input event
+constexpr DWORD SizePollMs = 250;    // a window resize is not always an input event
 constexpr DWORD CursorPercent = 15;  // an underline, as the PC cursor is
 
 // A cell as the console shows it: a blank is only its background, blink is not shown.
@@ -94,8 +94,7 @@ bool SameCell(const CHAR_INFO& a, const CHAR_INFO& b) {
 
 }  // namespace
 
-WindowsConsole::WindowsConsole()
-    : input_(GetStdHandle(STD_INPUT_HANDLE)), original_(GetStdHandle(STD_OUTPUT_HANDLE)) {
+WindowsConsole::WindowsConsole() : input_(GetStdHandle(STD_INPUT_HANDLE)), original_(GetStdHandle(STD_OUTPUT_HANDLE)) {
   CONSOLE_SCREEN_BUFFER_INFO info;
   isConsole_ = GetConsoleMode(input_, &savedInputMode_) && GetConsoleScreenBufferInfo(original_, &info);
   if (isConsole_) {
@@ -200,7 +199,8 @@ void WindowsConsole::DrawRows() {
     if (first < 0) continue;
     SMALL_RECT area{static_cast<SHORT>(first), static_cast<SHORT>(consoleRow), static_cast<SHORT>(last),
                     static_cast<SHORT>(consoleRow)};
-    if (!WriteConsoleOutputW(screen_, cells.data(), COORD{ScreenColumns, 1}, COORD{static_cast<SHORT>(first), 0}, &area))
+    if (!WriteConsoleOutputW(screen_, cells.data(), COORD{ScreenColumns, 1}, COORD{static_cast<SHORT>(first), 0},
+                             &area))
       throw ConsoleGone;
     std::copy(cells.begin() + first, cells.begin() + last + 1, shown + first);
   }
@@ -211,7 +211,8 @@ void WindowsConsole::PlaceCursor() {
   const int consoleRow = lastScreen_.cursorRow - firstRow;
   const bool visible = lastScreen_.cursorVisible && consoleRow >= 0;
   if (visible)
-    SetConsoleCursorPosition(screen_, COORD{static_cast<SHORT>(lastScreen_.cursorColumn - 1), static_cast<SHORT>(consoleRow)});
+    SetConsoleCursorPosition(screen_,
+                             COORD{static_cast<SHORT>(lastScreen_.cursorColumn - 1), static_cast<SHORT>(consoleRow)});
   if (cursorShown_ == static_cast<int>(visible)) return;
   const CONSOLE_CURSOR_INFO cursor{CursorPercent, visible ? TRUE : FALSE};
   SetConsoleCursorInfo(screen_, &cursor);
@@ -227,7 +228,8 @@ void WindowsConsole::ShowSizeNotice() {
   const std::vector<std::string> lines = SizeNoticeLines(columns_, rows_);
   for (size_t row = 0; row < lines.size(); ++row) {
     DWORD done = 0;
-    FillConsoleOutputAttribute(screen_, 0x07, static_cast<DWORD>(lines[row].size()), COORD{0, static_cast<SHORT>(row)}, &done);
+    FillConsoleOutputAttribute(screen_, 0x07, static_cast<DWORD>(lines[row].size()), COORD{0, static_cast<SHORT>(row)},
+                               &done);
     WriteConsoleOutputCharacterA(screen_, lines[row].data(), static_cast<DWORD>(lines[row].size()),
                                  COORD{0, static_cast<SHORT>(row)}, &done);
   }
@@ -300,8 +302,9 @@ void WindowsConsole::ReadInput() {
   if (CheckSize()) Repaint();
   // Keys typed behind the size notice are dropped, so nothing acts unseen.
   if (tooSmall_)
-    keys_.erase(std::remove_if(keys_.begin(), keys_.end(), [](const KeyEvent& key) { return key.character != KeyCtrlC; }),
-                keys_.end());
+    keys_.erase(
+        std::remove_if(keys_.begin(), keys_.end(), [](const KeyEvent& key) { return key.character != KeyCtrlC; }),
+        keys_.end());
 }
 
 void WindowsConsole::TakeWaitingInput() {

@@ -58,7 +58,7 @@ class WindowsConsole : public ConsoleBackend {
   Screen lastScreen_{};
   bool haveScreen_ = false;
   std::array<CHAR_INFO, ScreenColumns * ScreenRows> shown_{};  // by console row
-  bool known_ = false;  // false: the console's cells are unknown, the next frame draws all
+  bool known_ = false;    // false: the console's cells are unknown, the next frame draws all
   int cursorShown_ = -1;  // -1 unknown, 0 hidden, 1 shown
   int columns_ = 0;
   int rows_ = 0;
