@@ -49,8 +49,8 @@ TEST(ProgramStop, EveryFaultThatReachesMainStopsWithARuntimeErrorLineOrItsOwnEnd
 }
 
 TEST(ProgramStop, TheLocationNamesTheLineThatStops) {
+  const int line = __LINE__ + 1;  // the next line
   const RuntimeError failure(ErrorDiskFull);
-  const int line = __LINE__;
   char offset[16];
   std::snprintf(offset, sizeof offset, ":%04X.", line);
   EXPECT_TRUE(failure.Message().ends_with(offset)) << failure.Message();
