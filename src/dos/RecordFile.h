@@ -63,7 +63,8 @@ class RecordFile {
 
  private:
   RecordFile(int fd, int recordSize);
-  void SetLock(short type, long long start, long long length);
+  // A write lock in place of those held; false releases every lock of this process on the file.
+  void SetLock(bool writing, long long start, long long length);
   void LockAtName(std::string_view dosName, long long start, long long length);
   int fd_ = -1;
   int recordSize_ = 0;

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "dos/DosNameText.h"
 #include "dos/ProgramStop.h"
 #include "dos/UpperCase.h"
 
@@ -33,8 +34,6 @@ std::string WithoutTrailingSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
 }
-
-bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // FLUSHKO_DRIVES as read: the drives, and the first entry that names none, with the reason.
 struct DriveTableText {
@@ -141,21 +140,6 @@ std::optional<Location> LocationOf(const std::string& path) {
 // Start-up refuses a working directory outside every drive; C:\ stands in should it move away.
 Location CurrentLocation() { return LocationOf(HostWorkingDirectory()).value_or(Location{}); }
 
-std::vector<std::string> SplitPieces(std::string_view path) {
-  std::vector<std::string> pieces;
-  std::string piece;
-  for (char c : path) {
-    if (c == '\\' || c == '/') {
-      if (!piece.empty()) pieces.push_back(piece);
-      piece.clear();
-    } else {
-      piece.push_back(c);
-    }
-  }
-  if (!piece.empty()) pieces.push_back(piece);
-  return pieces;
-}
-
 std::string Join(const std::string& root, const std::vector<std::string>& pieces) {
   std::string path = root;
   for (const std::string& piece : pieces) {
@@ -205,7 +189,7 @@ Resolved Resolve(std::string_view dosName) {
   Resolved resolved{DriveRoot(drive), {}};
   // A drive whose host directory is missing holds no path, as a drive the table lacks.
   if (resolved.root.empty() || !IsDirectory(resolved.root)) throw RuntimeError(ErrorPathNotFound);
-  bool fromRoot = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+  bool fromRoot = !rest.empty() && IsSlash(rest[0]);
   if (!fromRoot && drive == here.drive) resolved.pieces = SplitPieces(here.relative);
   std::vector<std::string> asked = SplitPieces(rest);
   for (size_t i = 0; i < asked.size(); ++i) {
@@ -224,8 +208,6 @@ Resolved Resolve(std::string_view dosName) {
   }
   return resolved;
 }
-
-bool HasWildcard(const std::string& piece) { return piece.find_first_of("*?") != std::string::npos; }
 
 }  // namespace
 

@@ -27,10 +27,6 @@ int OpenOrFail(std::string_view dosName, int flags) {
 }
 }  // namespace
 
-RecordFile::RecordFile(int fd, int recordSize) : fd_(fd), recordSize_(recordSize) {}
-
-RecordFile::RecordFile(RecordFile&& other) noexcept { *this = std::move(other); }
-
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this == &other) return *this;
   if (fd_ >= 0) close(fd_);
@@ -60,24 +56,11 @@ RecordFile RecordFile::OpenForReading(std::string_view dosName, int recordSize) 
   return RecordFile(OpenOrFail(dosName, O_RDONLY), recordSize);
 }
 
-long RecordFile::Count() { return static_cast<long>(SizeInBytes() / recordSize_); }
-
 long long RecordFile::SizeInBytes() {
   if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
   struct stat info;
   if (fstat(fd_, &info) != 0) throw RuntimeError::FromErrno(errno);
   return static_cast<long long>(info.st_size);
-}
-
-bool RecordFile::AtEnd() { return position_ >= Count(); }
-
-void RecordFile::Seek(long record) {
-  if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
-  // The game may write the file while an editor has it open: a record read after a seek
-  // always comes from the file, and only a run of reads is served ahead.
-  buffer_.clear();
-  lastWasRead_ = false;
-  position_ = record;
 }
 
 void RecordFile::Read(uint8_t* record) {
@@ -148,24 +131,14 @@ bool RecordFile::IsAt(std::string_view dosName) {
   return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-bool RecordFile::ReopenIfReplaced(std::string_view dosName) {
-  if (IsAt(dosName)) return false;
-  // Opened before the old one is closed: a name that leads nowhere now stops the program
-  // with the file as it is.
-  RecordFile current = OpenExisting(dosName, recordSize_);
-  Close();
-  *this = std::move(current);
-  return true;
-}
-
-void RecordFile::SetLock(short type, long long start, long long length) {
+void RecordFile::SetLock(bool writing, long long start, long long length) {
   if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
   struct flock lock {};
-  lock.l_type = type;
+  lock.l_type = writing ? F_WRLCK : F_UNLCK;
   lock.l_whence = SEEK_SET;
   lock.l_start = static_cast<off_t>(start);
   lock.l_len = static_cast<off_t>(length);
-  while (fcntl(fd_, type == F_UNLCK ? F_SETLK : F_SETLKW, &lock) != 0) {
+  while (fcntl(fd_, writing ? F_SETLKW : F_SETLK, &lock) != 0) {
     if (errno == EINTR) continue;
     // The kernel sees a cycle of waits with the other process: let it move first.
     if (errno == EDEADLK) {
@@ -175,40 +148,4 @@ void RecordFile::SetLock(short type, long long start, long long length) {
     if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return;
     throw RuntimeError::FromErrno(errno);
   }
-}
-
-// The lock goes with the file it was taken on: one replaced meanwhile is opened and locked anew.
-void RecordFile::LockAtName(std::string_view dosName, long long start, long long length) {
-  ReopenIfReplaced(dosName);
-  do SetLock(F_WRLCK, start, length);
-  while (ReopenIfReplaced(dosName));
-}
-
-void RecordFile::LockRecord(std::string_view dosName, long record) {
-  LockAtName(dosName, static_cast<long long>(record) * recordSize_, recordSize_);
-}
-
-void RecordFile::LockWhole(std::string_view dosName) { LockAtName(dosName, 0, 0); }
-
-void RecordFile::Unlock() { SetLock(F_UNLCK, 0, 0); }
-
-bool RecordFile::UpdateRecord(std::string_view dosName, long record, const std::function<void(uint8_t*)>& change,
-                              const std::function<bool(const uint8_t*)>& stillTheOne) {
-  LockRecord(dosName, record);
-  if (record < 0 || record >= Count()) {
-    Unlock();
-    return false;
-  }
-  std::vector<uint8_t> bytes(static_cast<size_t>(recordSize_));
-  Seek(record);
-  Read(bytes.data());
-  if (stillTheOne && !stillTheOne(bytes.data())) {
-    Unlock();
-    return false;
-  }
-  change(bytes.data());
-  Seek(record);
-  Write(bytes.data());
-  Unlock();
-  return true;
 }

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr size_t WritePieceBytes = 64 * 1024;
 constexpr int TempNameTries = 100;
 
 // A host path may be relative (an output file named on the command line).
@@ -82,8 +81,6 @@ void SyncDirectory(const std::string& directoryPath) {
 
 }  // namespace
 
-SafeReplacement SafeReplacement::Begin(std::string_view dosName) { return BeginHostPath(HostPath(dosName), dosName); }
-
 SafeReplacement SafeReplacement::BeginHostPath(const std::string& hostPath, std::string_view name) {
   SafeReplacement replacement;
   replacement.lock_ = WriteLock::OnHostPath(hostPath, name);
@@ -102,47 +99,9 @@ SafeReplacement SafeReplacement::BeginHostPath(const std::string& hostPath, std:
   return replacement;
 }
 
-SafeReplacement::SafeReplacement(SafeReplacement&& other) noexcept { *this = std::move(other); }
-
-SafeReplacement& SafeReplacement::operator=(SafeReplacement&& other) noexcept {
-  if (this == &other) return *this;
-  Discard();
-  lock_ = std::move(other.lock_);
-  target_ = std::move(other.target_);
-  tempPath_ = std::exchange(other.tempPath_, {});
-  fd_ = std::exchange(other.fd_, -1);
-  pending_ = std::move(other.pending_);
-  return *this;
-}
-
-SafeReplacement::~SafeReplacement() { Discard(); }
-
 void SafeReplacement::Discard() noexcept {
   if (fd_ >= 0) close(std::exchange(fd_, -1));
   if (!tempPath_.empty()) unlink(std::exchange(tempPath_, {}).c_str());
-}
-
-// Removes the temporary file and stops with the code of the failed step.
-void SafeReplacement::Fail(const RuntimeError& error) {
-  if (fd_ >= 0) close(std::exchange(fd_, -1));
-  if (!tempPath_.empty()) unlink(std::exchange(tempPath_, {}).c_str());
-  throw error;
-}
-
-// Small pieces are gathered; a large one goes out as it is, without a copy.
-void SafeReplacement::Write(std::string_view piece) {
-  if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
-  if (pending_.size() + piece.size() < WritePieceBytes) {
-    pending_.append(piece);
-    return;
-  }
-  Flush();
-  WriteOut(piece);
-}
-
-void SafeReplacement::Flush() {
-  WriteOut(pending_);
-  pending_.clear();
 }
 
 void SafeReplacement::WriteOut(std::string_view rest) {
@@ -166,10 +125,4 @@ bool SafeReplacement::Commit(const std::function<bool()>& stillCurrent) {
   SyncDirectory(DirectoryOf(target_));
   lock_.Release();
   return true;
-}
-
-bool ReplaceFileSafely(std::string_view dosName, std::string_view contents, const std::function<bool()>& stillCurrent) {
-  SafeReplacement replacement = SafeReplacement::Begin(dosName);
-  replacement.Write(contents);
-  return replacement.Commit(stillCurrent);
 }

@@ -116,8 +116,6 @@ void WaitForWriteLock(int fd, std::string_view name) {
 
 void LimitWriteLockWait(int milliseconds) { lockWaitLimitMs = milliseconds; }
 
-WriteLock WriteLock::OnDosName(std::string_view dosName) { return OnHostPath(HostPath(dosName), dosName); }
-
 WriteLock WriteLock::OnHostPath(const std::string& hostPath, std::string_view name) {
   WriteLock lock;
   lock.target_ = FinalHostTarget(hostPath);
@@ -156,21 +154,6 @@ WriteLock WriteLock::OnHostPath(const std::string& hostPath, std::string_view na
     lock.Release();
   }
 }
-
-WriteLock::WriteLock(WriteLock&& other) noexcept { *this = std::move(other); }
-
-WriteLock& WriteLock::operator=(WriteLock&& other) noexcept {
-  if (this == &other) return *this;
-  Release();
-  fd_ = std::exchange(other.fd_, -1);
-  shared_ = std::exchange(other.shared_, false);
-  target_ = std::move(other.target_);
-  device_ = other.device_;
-  inode_ = other.inode_;
-  return *this;
-}
-
-WriteLock::~WriteLock() { Release(); }
 
 bool WriteLock::StillAtName() const {
   struct stat named;

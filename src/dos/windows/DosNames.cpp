@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "dos/DosNameText.h"
 #include "dos/ProgramStop.h"
 #include "dos/UpperCase.h"
 #include "dos/windows/WindowsCalls.h"
@@ -22,9 +23,6 @@ struct Mount {
   char drive;
   std::string root;  // "D:\BBS" without a trailing backslash, or "D:\" at a drive's root
 };
-
-bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsSlash(char c) { return c == '\\' || c == '/'; }
 
 // "D:\BBS" from "d:/bbs/": backslashes, no trailing one but at a drive's root.
 std::string CleanRoot(std::string_view path) {
@@ -134,21 +132,6 @@ Location CurrentLocation() {
   return LocationOf(cwd).value_or(Location{});
 }
 
-std::vector<std::string> SplitPieces(std::string_view path) {
-  std::vector<std::string> pieces;
-  std::string piece;
-  for (char c : path) {
-    if (IsSlash(c)) {
-      if (!piece.empty()) pieces.push_back(piece);
-      piece.clear();
-    } else {
-      piece.push_back(c);
-    }
-  }
-  if (!piece.empty()) pieces.push_back(piece);
-  return pieces;
-}
-
 std::string Join(const std::string& root, const std::vector<std::string>& pieces) {
   std::string path = root;
   for (const std::string& piece : pieces) {
@@ -199,8 +182,6 @@ Resolved Resolve(std::string_view dosName) {
   }
   return resolved;
 }
-
-bool HasWildcard(const std::string& piece) { return piece.find_first_of("*?") != std::string::npos; }
 
 }  // namespace
 

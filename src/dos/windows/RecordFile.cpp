@@ -17,8 +17,6 @@
 // is the same on both platforms; the calls go to the handle.
 namespace {
 constexpr size_t ReadAheadBytes = 256 * 1024;
-constexpr short WriteLock = 1;
-constexpr short NoLock = 2;
 
 // Windows locks are not replaced by a new lock of the same process and must be released range
 // by range: the ranges each descriptor holds.
@@ -58,10 +56,6 @@ void CloseDescriptor(int fd) {
 }
 }  // namespace
 
-RecordFile::RecordFile(int fd, int recordSize) : fd_(fd), recordSize_(recordSize) {}
-
-RecordFile::RecordFile(RecordFile&& other) noexcept { *this = std::move(other); }
-
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this == &other) return *this;
   if (fd_ >= 0) CloseDescriptor(fd_);
@@ -90,24 +84,11 @@ RecordFile RecordFile::OpenForReading(std::string_view dosName, int recordSize) 
   return RecordFile(OpenOrFail(dosName, false, OPEN_EXISTING), recordSize);
 }
 
-long RecordFile::Count() { return static_cast<long>(SizeInBytes() / recordSize_); }
-
 long long RecordFile::SizeInBytes() {
   if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
   LARGE_INTEGER size;
   if (!GetFileSizeEx(HandleOf(fd_), &size)) throw WindowsFailure(GetLastError());
   return size.QuadPart;
-}
-
-bool RecordFile::AtEnd() { return position_ >= Count(); }
-
-void RecordFile::Seek(long record) {
-  if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
-  // The game may write the file while an editor has it open: a record read after a seek
-  // always comes from the file, and only a run of reads is served ahead.
-  buffer_.clear();
-  lastWasRead_ = false;
-  position_ = record;
 }
 
 void RecordFile::Read(uint8_t* record) {
@@ -182,16 +163,8 @@ bool RecordFile::IsAt(std::string_view dosName) {
   return IdentityAt(HostPath(dosName), named) && open == named;
 }
 
-bool RecordFile::ReopenIfReplaced(std::string_view dosName) {
-  if (IsAt(dosName)) return false;
-  RecordFile current = OpenExisting(dosName, recordSize_);
-  Close();
-  *this = std::move(current);
-  return true;
-}
-
-// A new lock takes the place of those held, as an fcntl lock does; NoLock releases them all.
-void RecordFile::SetLock(short type, long long start, long long length) {
+// A new lock takes the place of those held, as an fcntl lock does.
+void RecordFile::SetLock(bool writing, long long start, long long length) {
   if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
   HANDLE handle = HandleOf(fd_);
   for (const auto& [heldStart, heldLength] : heldLocks[fd_]) {
@@ -200,7 +173,7 @@ void RecordFile::SetLock(short type, long long start, long long length) {
                  &position);
   }
   heldLocks.erase(fd_);
-  if (type == NoLock) return;
+  if (!writing) return;
   // Length 0 is the whole file, past its end too, as with fcntl; up to the rewrite's byte.
   const OVERLAPPED rewriteByte = RewriteLockByte();
   const long long rewriteAt = (static_cast<long long>(rewriteByte.OffsetHigh) << 32) | rewriteByte.Offset;
@@ -218,39 +191,4 @@ void RecordFile::SetLock(short type, long long start, long long length) {
   // the rewrite's lock byte, taken shared: edits do not wait for each other there.
   OVERLAPPED lockByte = rewriteByte;
   if (LockFileEx(handle, 0, 0, 1, 0, &lockByte)) heldLocks[fd_].push_back({rewriteAt, 1});
-}
-
-void RecordFile::LockAtName(std::string_view dosName, long long start, long long length) {
-  ReopenIfReplaced(dosName);
-  do SetLock(WriteLock, start, length);
-  while (ReopenIfReplaced(dosName));
-}
-
-void RecordFile::LockRecord(std::string_view dosName, long record) {
-  LockAtName(dosName, static_cast<long long>(record) * recordSize_, recordSize_);
-}
-
-void RecordFile::LockWhole(std::string_view dosName) { LockAtName(dosName, 0, 0); }
-
-void RecordFile::Unlock() { SetLock(NoLock, 0, 0); }
-
-bool RecordFile::UpdateRecord(std::string_view dosName, long record, const std::function<void(uint8_t*)>& change,
-                              const std::function<bool(const uint8_t*)>& stillTheOne) {
-  LockRecord(dosName, record);
-  if (record < 0 || record >= Count()) {
-    Unlock();
-    return false;
-  }
-  std::vector<uint8_t> bytes(static_cast<size_t>(recordSize_));
-  Seek(record);
-  Read(bytes.data());
-  if (stillTheOne && !stillTheOne(bytes.data())) {
-    Unlock();
-    return false;
-  }
-  change(bytes.data());
-  Seek(record);
-  Write(bytes.data());
-  Unlock();
-  return true;
 }

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr size_t WritePieceBytes = 64 * 1024;
 constexpr int TempNameTries = 100;
 
 // The attributes a sysop gives the game's files (hidden, system, archive) stay with the name.
@@ -97,8 +96,6 @@ DWORD PutInPlace(const std::string& tempPath, const std::string& target) {
 
 }  // namespace
 
-SafeReplacement SafeReplacement::Begin(std::string_view dosName) { return BeginHostPath(HostPath(dosName), dosName); }
-
 SafeReplacement SafeReplacement::BeginHostPath(const std::string& hostPath, std::string_view name) {
   SafeReplacement replacement;
   replacement.lock_ = WriteLock::OnHostPath(hostPath, name);
@@ -112,44 +109,9 @@ SafeReplacement SafeReplacement::BeginHostPath(const std::string& hostPath, std:
   return replacement;
 }
 
-SafeReplacement::SafeReplacement(SafeReplacement&& other) noexcept { *this = std::move(other); }
-
-SafeReplacement& SafeReplacement::operator=(SafeReplacement&& other) noexcept {
-  if (this == &other) return *this;
-  Discard();
-  lock_ = std::move(other.lock_);
-  target_ = std::move(other.target_);
-  tempPath_ = std::exchange(other.tempPath_, {});
-  fd_ = std::exchange(other.fd_, -1);
-  pending_ = std::move(other.pending_);
-  return *this;
-}
-
-SafeReplacement::~SafeReplacement() { Discard(); }
-
 void SafeReplacement::Discard() noexcept {
   if (fd_ >= 0) _close(std::exchange(fd_, -1));
   if (!tempPath_.empty()) DeleteFileW(WideName(std::exchange(tempPath_, {})).c_str());
-}
-
-void SafeReplacement::Fail(const RuntimeError& error) {
-  Discard();
-  throw error;
-}
-
-void SafeReplacement::Write(std::string_view piece) {
-  if (fd_ < 0) throw RuntimeError(ErrorFileNotOpen);
-  if (pending_.size() + piece.size() < WritePieceBytes) {
-    pending_.append(piece);
-    return;
-  }
-  Flush();
-  WriteOut(piece);
-}
-
-void SafeReplacement::Flush() {
-  WriteOut(pending_);
-  pending_.clear();
 }
 
 void SafeReplacement::WriteOut(std::string_view rest) {
@@ -176,10 +138,4 @@ bool SafeReplacement::Commit(const std::function<bool()>& stillCurrent) {
   tempPath_.clear();
   lock_.Release();
   return true;
-}
-
-bool ReplaceFileSafely(std::string_view dosName, std::string_view contents, const std::function<bool()>& stillCurrent) {
-  SafeReplacement replacement = SafeReplacement::Begin(dosName);
-  replacement.Write(contents);
-  return replacement.Commit(stillCurrent);
 }
