@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "dos/ProgramStop.h"
+#include "players/PlayerDeleteFixture.h"
 #include "players/PlayerFile.h"
 #include "support/Fixtures.h"
 #include "support/Records.h"
@@ -188,17 +189,7 @@ TEST_F(PlayerSearch, MatchRules) {
 
 // ---- Delete ----
 
-class PlayerDelete : public ProgramTest {
- protected:
-  // Deletes one record of `players` written as FPLYRS.DAT in dir (with trailing slash).
-  RecordFile DeleteOne(const std::vector<PlayerRecord>& players, long index, const std::string& dosDir = "",
-                       const std::string& hostDir = "") {
-    drive.WriteFile(hostDir + "FPLYRS.DAT", PlayerFileBytes(players));
-    RecordFile file = RecordFile::OpenExisting(dosDir + "FPLYRS.DAT", PlayerRecordSize);
-    DeletePlayerRecord(file, dosDir + "FPLYRS.DAT", index);
-    return file;
-  }
-};
+using PlayerDelete = PlayerDeleteFixture;
 
 TEST_F(PlayerDelete, ClosesTheGapAndReopensTheFile) {
   const auto players = NumberedPlayers(3);

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "dos/ProgramStop.h"
+#include "players/PlayerDeleteFixture.h"
 #include "players/PlayerFile.h"
 #include "support/Fixtures.h"
 #include "support/Records.h"
@@ -16,17 +17,7 @@
 
 namespace {
 
-class PlayerDeleteBesideGame : public ProgramTest {
- protected:
-  // Deletes one record of `players` written as FPLYRS.DAT in dir (with trailing slash).
-  RecordFile DeleteOne(const std::vector<PlayerRecord>& players, long index, const std::string& dosDir = "",
-                       const std::string& hostDir = "") {
-    drive.WriteFile(hostDir + "FPLYRS.DAT", PlayerFileBytes(players));
-    RecordFile file = RecordFile::OpenExisting(dosDir + "FPLYRS.DAT", PlayerRecordSize);
-    DeletePlayerRecord(file, dosDir + "FPLYRS.DAT", index);
-    return file;
-  }
-};
+using PlayerDeleteBesideGame = PlayerDeleteFixture;
 
 // ---- A delete beside a running game ----
 
